@@ -1,0 +1,49 @@
+// What a console needs from the outside world: a place to show the grid, keys, a clock and a bell.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+
+#include "console/screen.h"
+
+namespace krx {
+
+// One key as the PC keyboard buffer holds it: the scan code (set 1) and the character code.
+struct PcKey {
+  int16_t scan = 0;
+  int16_t ch = 0;
+  bool operator==(const PcKey&) const = default;
+};
+
+using Nanos = std::chrono::nanoseconds;
+
+// Thrown out of any wait when the user asked the program to end (Ctrl+C, SIGINT, SIGTERM,
+// SIGHUP): the program unwinds, restores the terminal and exits with 128 + signal.
+struct Interrupted {
+  int signal;
+};
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+
+  // Show the grid and the cursor. Called before every wait and at exit; cheap when little changed.
+  virtual void Present(const Screen& screen) = 0;
+
+  // True when only the monochrome adapter's attributes can be shown.
+  virtual bool Monochrome() const = 0;
+
+  // Waits up to `timeout` (negative: without limit, zero: only looks) for keys and appends every
+  // key that has arrived to `buffer`. Returns early as soon as at least one key was appended.
+  virtual void ReadKeys(std::deque<PcKey>& buffer, Nanos timeout) = 0;
+
+  // Monotonic time since an arbitrary start.
+  virtual Nanos Now() = 0;
+
+  // Starts an audible signal; returns at once.
+  virtual void Bell() = 0;
+};
+
+}  // namespace krx

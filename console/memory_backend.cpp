@@ -1,0 +1,35 @@
+// The in-memory console backend used by tests: scripted keys and a virtual clock.
+#include "console/memory_backend.h"
+
+#include "console/pc_keys.h"
+
+namespace krx {
+
+PcKey CharKey(unsigned char ch) { return PcKey{UsScanCode(ch), static_cast<int16_t>(ch)}; }
+
+void MemoryBackend::ScriptText(std::string_view text) {
+  for (unsigned char ch : text) Script(CharKey(ch));
+}
+
+void MemoryBackend::Present(const Screen& screen) {
+  shown_ = screen;
+  ++presents_;
+}
+
+void MemoryBackend::ReadKeys(std::deque<PcKey>& buffer, Nanos timeout) {
+  const bool typedAhead = !typedAhead_.empty();
+  buffer.insert(buffer.end(), typedAhead_.begin(), typedAhead_.end());
+  typedAhead_.clear();
+  if (timeout >= Nanos(0)) {
+    // A timed wait: time passes, and the user types nothing new meanwhile.
+    now_ += timeout;
+    return;
+  }
+  if (typedAhead) return;
+  if (script_.empty()) throw ScriptExhausted{};
+  buffer.push_back(script_.front());
+  script_.pop_front();
+  now_ += Nanos(1'000'000);
+}
+
+}  // namespace krx

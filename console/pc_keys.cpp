@@ -1,0 +1,52 @@
+// Scan codes of the keys of a US PC keyboard.
+#include "console/pc_keys.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace krx {
+namespace {
+
+// The characters on each key, unshifted and shifted, in scan-code order from scan code 2.
+struct KeyRow {
+  int16_t firstScan;
+  std::string_view plain;
+  std::string_view shifted;
+};
+
+constexpr KeyRow kRows[] = {
+    {2, "1234567890-=", "!@#$%^&*()_+"},
+    {16, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {30, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+};
+
+}  // namespace
+
+int16_t UsScanCode(unsigned char ch) {
+  switch (ch) {
+    case 27: return 1;
+    case 8: case 127: return 14;
+    case 9: return 15;
+    case 13: case 10: return 28;
+    case ' ': return 57;
+    default: break;
+  }
+  if (ch >= 1 && ch <= 26) return LetterScanCode(static_cast<char>('A' + ch - 1));
+  for (const KeyRow& row : kRows) {
+    for (std::string_view keys : {row.plain, row.shifted}) {
+      if (auto at = keys.find(static_cast<char>(ch)); at != std::string_view::npos) {
+        return static_cast<int16_t>(row.firstScan + at);
+      }
+    }
+  }
+  return 0;
+}
+
+int16_t LetterScanCode(char letter) {
+  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  if (lower < 'a' || lower > 'z') return 0;
+  return UsScanCode(static_cast<unsigned char>(lower));
+}
+
+}  // namespace krx

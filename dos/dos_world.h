@@ -1,0 +1,118 @@
+// The DOS world on the host: drives mounted on host folders, DOS paths, the current drive and
+// directories, directory search, file operations and the DOS environment.
+//
+// Nothing outside dos/ touches a host path that did not come from here, and no DOS path can
+// name a host file outside the mounted folders.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace krx::dos {
+
+// A file-system operation the system refused: what was tried, on which DOS path, and why.
+class DosError : public std::runtime_error {
+ public:
+  DosError(std::string operation, std::string dosPath, std::string reason);
+  const std::string& operation() const { return operation_; }
+  const std::string& dosPath() const { return dosPath_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string operation_, dosPath_, reason_;
+};
+
+// Directory entry attributes.
+enum Attr : uint8_t {
+  kReadOnly = 0x01,
+  kHidden = 0x02,
+  kSystem = 0x04,
+  kVolume = 0x08,
+  kDirectory = 0x10,
+  kArchive = 0x20,
+};
+
+struct DirEntry {
+  std::string name;  // CP437, as the host names it (case kept)
+  uint8_t attr = 0;
+  uint64_t size = 0;
+  std::filesystem::path hostPath;
+};
+
+// Where a DOS path leads on the host.
+struct Resolved {
+  char drive = 'C';               // 'A'..'Z'
+  std::vector<std::string> parts;  // CP437 parts below the drive root, matched case-insensitively
+                                   // against existing names; a part not found is kept as given
+  std::filesystem::path hostPath;  // empty for the virtual drive Z:
+  std::string DosPath() const;     // "C:\HAM\LOG"
+};
+
+// Host environment the world is made from (injected for tests).
+struct HostSetup {
+  std::map<std::string, std::string> environment;  // the host's variables
+  std::filesystem::path currentDirectory;          // the host's current directory
+};
+HostSetup HostSetupFromProcess();
+
+class DosWorld {
+ public:
+  explicit DosWorld(const HostSetup& setup);
+
+  // Drives.
+  bool DriveValid(char letter) const;
+  char CurrentDrive() const;
+  void ChangeDrive(char letter);  // throws DosError
+  // "\" or "\KIT\SUB" for a drive (0: current drive): the current directory, upper case as stored.
+  std::string CurrentDirectory(char letter = 0) const;
+  // "A:\" or "C:\KIT": the current drive and directory as the system reports them.
+  std::string CurrentPath() const;
+  void ChangeDirectory(std::string_view dosPath);  // throws DosError
+
+  // Path resolution; nullopt when the drive is not valid. Never reaches outside a mount.
+  std::optional<Resolved> Resolve(std::string_view dosPath) const;
+
+  // Entries matching a name or wildcard pattern (`*`, `?` in the last part, `*.*` every name),
+  // sorted by name. Ordinary and read-only files are always included; hidden, system and
+  // directory entries only when their bit is in `attrMask`. Never throws: an error is no match.
+  std::vector<DirEntry> Find(std::string_view pattern, uint8_t attrMask) const;
+
+  void MakeDirectory(std::string_view dosPath);               // throws DosError
+  void Rename(std::string_view from, std::string_view to);    // never replaces; throws DosError
+  // Writes a text file of CR LF lines through a temporary name in the same folder, then renames
+  // it into place (replacing an old file only once the new one is complete). Throws DosError.
+  void WriteTextFile(std::string_view dosPath, const std::vector<std::string>& lines);
+
+  // DOS environment (names upper case).
+  std::string GetEnv(std::string_view name) const;  // empty when not set
+  void SetEnv(std::string_view name, std::string_view value);
+
+  // The current local date and time.
+  std::tm LocalTime() const;
+
+ private:
+  struct Drive {
+    std::filesystem::path root;  // empty: not mounted
+    bool isVirtual = false;      // Z:
+    std::vector<std::string> cwd;
+  };
+  std::array<Drive, 26> drives_;
+  char current_ = 'C';
+  std::map<std::string, std::string> env_;
+};
+
+// True when at least one file (not a directory) matches the name or pattern; never fails.
+bool FileExists(const DosWorld& world, std::string_view name);
+// As the installer tests directories: "\" and "X:\" forms, and a trailing backslash is false.
+bool DirectoryExists(const DosWorld& world, std::string_view path);
+
+}  // namespace krx::dos

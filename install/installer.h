@@ -1,0 +1,76 @@
+// The installer's program-wide records and its steps, in the order the main sequence calls them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "dos/dos_world.h"
+#include "dos/printer.h"
+
+namespace krx::install {
+
+struct InstallState {
+  std::string targetDisk;
+  std::string targetDir;
+  std::string targetPath;
+  bool nothingFound = true;
+  std::string runName;
+  std::string batchName;
+  bool samAnswer = false;
+  bool buckMasterAnswer = false;
+};
+
+// Exit statuses of the installer.
+enum ExitStatus : int {
+  kExitNormal = 0,
+  kExitNothingFound = 1,      // no package archive in the distribution folder
+  kExitCancelled = 2,         // Esc in the where-to-install dialog
+  kExitNoInterpreter = 3,     // the command interpreter could not be started
+  kExitFileSystemError = 4,   // a file-system operation the system refused
+  kExitPrinterAbandoned = 5,  // Esc at "Check Printer"
+};
+
+// Ends the run from inside a step; caught once by the program's entry, which restores the
+// terminal and exits with the status.
+struct ProgramEnd {
+  int status;
+};
+
+struct Installer {
+  Installer(Console& console, dos::DosWorld& world) : con(console), dos(world) {}
+
+  Console& con;
+  dos::DosWorld& dos;
+  InstallState state;
+  int NormalAttr = 112;
+  int HighlightAttr = 31;
+  int FieldExitSum = 0;
+  std::string commandTail;
+  // Opens the printer the guides go to.
+  std::function<std::unique_ptr<dos::Printer>()> openPrinter;
+};
+
+// The whole run, from start-up to the end of the main sequence; throws ProgramEnd or
+// dos::DosError to end early.
+void RunInstaller(Installer& in);
+
+// Steps (each in its own file).
+void ShowTitleScreen(Installer& in);
+void ShowWelcomeScreen(Installer& in);
+void AskTargetLocation(Installer& in);
+void OfferNewDirectory(Installer& in);
+void InstallPackage(Installer& in, int package);
+void LauncherStep(Installer& in, int package);
+[[noreturn]] void FinishInstall(Installer& in);
+void PrintGuides(Installer& in);
+
+// Dialogs.
+void AskYesNo(Installer& in, int row, int column, std::string_view prompt, int& result);
+void EditField(Installer& in, int row, int column, std::string& text);
+
+// Runs a command line through the command interpreter; ends the program when it cannot start.
+void RunCommand(Installer& in, std::string_view commandLine);
+
+}  // namespace krx::install

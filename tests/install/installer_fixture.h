@@ -1,0 +1,62 @@
+// An installer on the in-memory console, with temporary folders for the distribution (drive A:,
+// the start directory) and drive C:.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "console/memory_backend.h"
+#include "install/installer.h"
+#include "support/screen_text.h"
+#include "support/temp_dir.h"
+
+namespace krx::testing {
+
+class InstallerFixture : public ::testing::Test {
+ protected:
+  // The DOS world is made on first use, so a test can lay out files and settings first.
+  install::Installer& in() {
+    if (!installer_) {
+      dos::HostSetup setup;
+      setup.environment = environment;
+      setup.environment["KRX_DRIVE_C"] = driveC.path().string();
+      setup.environment["HOME"] = home.path().string();
+      setup.currentDirectory = dist.path();
+      world_ = std::make_unique<dos::DosWorld>(setup);
+      InitConsole(con);
+      installer_ = std::make_unique<install::Installer>(con, *world_);
+      installer_->NormalAttr = 112;
+      installer_->HighlightAttr = 31;
+    }
+    return *installer_;
+  }
+  dos::DosWorld& world() { return in().dos; }
+
+  const Screen& screen() const { return con.screen; }
+  std::string Row(int row) const { return RowText(con.screen, row); }
+  std::string Row(int row, int first, int last) const { return RowText(con.screen, row, first, last); }
+  int Attr(int row, int col) const { return AttrAt(con.screen, row, col); }
+
+  // A file in the distribution folder (drive A:) or on drive C:.
+  void DistFile(const std::string& name, std::string_view bytes = "x") {
+    WriteFile(dist / name, bytes);
+  }
+  void DriveCFile(const std::string& relative, std::string_view bytes = "x") {
+    WriteFile(driveC / relative, bytes);
+  }
+
+  TempDir dist;    // the start directory: drive A:
+  TempDir driveC;  // mounted as C:
+  TempDir home;    // $HOME, so nothing lands in the real one
+  std::map<std::string, std::string> environment;  // more host variables (KRX_SET_...)
+  MemoryBackend keys;
+  Console con{keys};
+
+ private:
+  std::unique_ptr<dos::DosWorld> world_;
+  std::unique_ptr<install::Installer> installer_;
+};
+
+}  // namespace krx::testing
