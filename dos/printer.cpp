@@ -1,14 +1,158 @@
-// Temporary stand-in until the printer lands.
+// The line printer on the host: a file that output is appended to, or a command that reads it.
 #include "dos/printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
 
 namespace krx::dos {
 namespace {
-class NoPrinter : public Printer {
+
+constexpr std::string_view kDefaultSetting = "|lpr";
+
+// Writes every byte; false on any failure. An interrupted write goes on, so a signal such as a
+// terminal resize is not taken for a printer fault.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+// Appends to a host file, opened on the first Send and again after a failure.
+class FilePrinter : public Printer {
  public:
-  bool Send(std::string_view) override { return false; }
+  explicit FilePrinter(std::filesystem::path path) : path_(std::move(path)) {}
+  ~FilePrinter() override { Close(); }
+  FilePrinter(const FilePrinter&) = delete;
+  FilePrinter& operator=(const FilePrinter&) = delete;
+
+  bool Send(std::string_view bytes) override {
+    if (fd_ < 0)
+      fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd_ < 0) return false;
+    if (WriteAll(fd_, bytes)) return true;
+    Close();
+    return false;
+  }
+
+ private:
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+  std::filesystem::path path_;
+  int fd_ = -1;
 };
+
+// Pipes to a command run by /bin/sh, started on the first Send and again after a failure. The
+// command's own output is discarded so that it cannot scribble over the screen; a command that
+// cannot be started, ends before its input is closed, or stops reading is a printer failure.
+class PipePrinter : public Printer {
+ public:
+  explicit PipePrinter(std::string command) : command_(std::move(command)) {
+    // A reader that went away must show as a failed write, not end the program.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+  }
+  ~PipePrinter() override { Stop(); }
+  PipePrinter(const PipePrinter&) = delete;
+  PipePrinter& operator=(const PipePrinter&) = delete;
+
+  bool Send(std::string_view bytes) override {
+    if (child_ < 0 && !Start()) return false;
+    if (WriteAll(input_, bytes) && StillRunning()) return true;
+    Stop();
+    return false;
+  }
+
+ private:
+  bool Start() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+
+    // The command gets the signal handling a freshly started program expects.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigset_t noneBlocked;
+    sigemptyset(&noneBlocked);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &noneBlocked);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    std::string shell = "/bin/sh";
+    std::string option = "-c";
+    char* argv[] = {shell.data(), option.data(), command_.data(), nullptr};
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, shell.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[0]);
+    if (failed != 0) {
+      close(fds[1]);
+      return false;
+    }
+    child_ = pid;
+    input_ = fds[1];
+    return true;
+  }
+
+  // A printer command ends only once its input is closed; ending earlier means it failed.
+  bool StillRunning() {
+    int status = 0;
+    if (waitpid(child_, &status, WNOHANG) == 0) return true;
+    child_ = -1;
+    return false;
+  }
+
+  void Stop() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+    if (child_ >= 0) {
+      int status = 0;
+      while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+    child_ = -1;
+  }
+
+  std::string command_;
+  pid_t child_ = -1;
+  int input_ = -1;
+};
+
 }  // namespace
 
-std::unique_ptr<Printer> OpenPrinter(std::string_view) { return std::make_unique<NoPrinter>(); }
+std::unique_ptr<Printer> OpenPrinter(std::string_view setting) {
+  if (setting.empty()) setting = kDefaultSetting;
+  if (setting.front() == '|') return std::make_unique<PipePrinter>(std::string(setting.substr(1)));
+  // Taken as an absolute path now, so the file stays the same whatever the program does later.
+  std::error_code ignored;
+  std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(setting), ignored);
+  return std::make_unique<FilePrinter>(path.empty() ? std::filesystem::path(setting) : path);
+}
 
 }  // namespace krx::dos
