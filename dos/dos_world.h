@@ -64,6 +64,8 @@ struct HostSetup {
 };
 HostSetup HostSetupFromProcess();
 
+class Drive;
+
 class DosWorld {
  public:
   explicit DosWorld(const HostSetup& setup);
@@ -78,13 +80,18 @@ class DosWorld {
   std::string CurrentPath() const;
   void ChangeDirectory(std::string_view dosPath);  // throws DosError
 
-  // Path resolution; nullopt when the drive is not valid. Never reaches outside a mount.
+  // Path resolution; nullopt when the drive is not valid or the path is malformed or would
+  // lead outside the drive's folder (a link out of it). `hostPath` is empty on the read-only
+  // virtual drive Z:.
   std::optional<Resolved> Resolve(std::string_view dosPath) const;
 
   // Entries matching a name or wildcard pattern (`*`, `?` in the last part, `*.*` every name),
   // sorted by name. Ordinary and read-only files are always included; hidden, system and
   // directory entries only when their bit is in `attrMask`. Never throws: an error is no match.
   std::vector<DirEntry> Find(std::string_view pattern, uint8_t attrMask) const;
+  // Every entry of a folder (hidden ones and directories included), sorted by name; empty when
+  // the path names no folder.
+  std::vector<DirEntry> ListDirectory(std::string_view dosFolder) const;
 
   void MakeDirectory(std::string_view dosPath);               // throws DosError
   void Rename(std::string_view from, std::string_view to);    // never replaces; throws DosError
@@ -100,12 +107,14 @@ class DosWorld {
   std::tm LocalTime() const;
 
  private:
-  struct Drive {
-    std::filesystem::path root;  // empty: not mounted
-    bool isVirtual = false;      // Z:
-    std::vector<std::string> cwd;
+  struct DriveState {
+    std::shared_ptr<const Drive> medium;  // null: not mounted
+    std::vector<std::string> cwd;         // below the root, upper case
   };
-  std::array<Drive, 26> drives_;
+  struct Target;  // a DOS path taken apart against the current drive and directories
+  std::optional<Target> Parse(std::string_view dosPath) const;
+
+  std::array<DriveState, 26> drives_;
   char current_ = 'C';
   std::map<std::string, std::string> env_;
 };

@@ -1,0 +1,142 @@
+// The DOS world: drives, current directories, path resolution and directory search.
+#include "dos/dos_world.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dos/command_drive.h"
+#include "dos/dos_environment.h"
+#include "dos/dos_name.h"
+#include "dos/dos_path.h"
+#include "dos/drive.h"
+#include "dos/host_drive.h"
+#include "dos/mount_table.h"
+#include "dos/wildcard.h"
+
+namespace krx::dos {
+namespace {
+
+std::optional<size_t> DriveIndex(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  return static_cast<size_t>(letter - 'A');
+}
+
+std::string DrivePrefix(char letter) { return std::string{letter, ':'}; }
+
+// By name, ignoring case; names that differ only in case in the host's byte order.
+void SortByName(std::vector<DirEntry>& entries) {
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
+    const std::string upperA = UpperCaseDos(a.name), upperB = UpperCaseDos(b.name);
+    return upperA != upperB ? upperA < upperB : a.name < b.name;
+  });
+}
+
+}  // namespace
+
+struct DosWorld::Target {
+  char drive;
+  const Drive* medium;
+  std::vector<std::string> parts;  // normalised, below the root
+  bool trailingSeparator;
+};
+
+DosError::DosError(std::string operation, std::string dosPath, std::string reason)
+    : std::runtime_error("cannot " + operation + " " + dosPath + ": " + reason),
+      operation_(std::move(operation)),
+      dosPath_(std::move(dosPath)),
+      reason_(std::move(reason)) {}
+
+std::string Resolved::DosPath() const { return DrivePrefix(drive) + JoinDirectory(parts); }
+
+DosWorld::DosWorld(const HostSetup& setup) : env_(DosEnvironmentFromHost(setup.environment)) {
+  MountTable mounts = MountsFromSetup(setup);
+  const StartPlace start = ChooseStart(mounts, setup.currentDirectory);
+  for (size_t i = 0; i < mounts.size(); ++i) {
+    if (mounts[i]) drives_[i].medium = std::make_shared<HostDrive>(mounts[i]->root, mounts[i]->createWhenUsed);
+  }
+  drives_[kCommandDriveLetter - 'A'].medium = std::make_shared<CommandDrive>();
+  current_ = start.drive;
+  drives_[start.drive - 'A'].cwd = start.directory;
+}
+
+bool DosWorld::DriveValid(char letter) const {
+  const auto index = DriveIndex(letter);
+  return index && drives_[*index].medium && drives_[*index].medium->Ready();
+}
+
+char DosWorld::CurrentDrive() const { return current_; }
+
+void DosWorld::ChangeDrive(char letter) {
+  if (!DriveValid(letter)) throw DosError("change drive to", DrivePrefix(letter), "invalid drive");
+  current_ = static_cast<char>('A' + *DriveIndex(letter));
+}
+
+std::string DosWorld::CurrentDirectory(char letter) const {
+  const auto index = DriveIndex(letter == 0 ? current_ : letter);
+  return JoinDirectory(index ? drives_[*index].cwd : std::vector<std::string>{});
+}
+
+std::string DosWorld::CurrentPath() const { return DrivePrefix(current_) + CurrentDirectory(); }
+
+std::optional<DosWorld::Target> DosWorld::Parse(std::string_view dosPath) const {
+  const auto parsed = ParseDosPath(dosPath);
+  if (!parsed) return std::nullopt;
+  const char letter = parsed->drive != 0 ? parsed->drive : current_;
+  const DriveState& state = drives_[*DriveIndex(letter)];
+  if (!state.medium) return std::nullopt;
+  return Target{letter, state.medium.get(),
+                ApplyParts(parsed->absolute ? std::vector<std::string>{} : state.cwd, parsed->parts),
+                parsed->trailingSeparator};
+}
+
+void DosWorld::ChangeDirectory(std::string_view dosPath) {
+  const auto target = Parse(dosPath);
+  const auto where = target ? target->medium->Locate(target->parts) : std::nullopt;
+  if (!where || where->kind != EntryKind::kDirectory) {
+    throw DosError("change directory to", std::string(dosPath), std::strerror(ENOENT));
+  }
+  std::vector<std::string>& cwd = drives_[target->drive - 'A'].cwd;
+  cwd.clear();
+  for (const std::string& part : where->parts) cwd.push_back(UpperCaseDos(part));
+}
+
+std::optional<Resolved> DosWorld::Resolve(std::string_view dosPath) const {
+  const auto target = Parse(dosPath);
+  const auto where = target ? target->medium->Locate(target->parts) : std::nullopt;
+  if (!where) return std::nullopt;
+  return Resolved{target->drive, where->parts, where->hostPath};
+}
+
+std::vector<DirEntry> DosWorld::Find(std::string_view pattern, uint8_t attrMask) const {
+  auto target = Parse(pattern);
+  if (!target || target->parts.empty() || target->trailingSeparator) return {};
+  const std::string name = std::move(target->parts.back());
+  target->parts.pop_back();
+  std::vector<DirEntry> found;
+  const uint8_t optional = kHidden | kSystem | kDirectory;
+  for (DirEntry& entry : target->medium->List(target->parts)) {
+    if ((entry.attr & optional & ~attrMask) == 0 && MatchesWildcard(name, entry.name)) {
+      found.push_back(std::move(entry));
+    }
+  }
+  SortByName(found);
+  return found;
+}
+
+std::vector<DirEntry> DosWorld::ListDirectory(std::string_view dosFolder) const {
+  const auto target = Parse(dosFolder);
+  if (!target) return {};
+  std::vector<DirEntry> entries = target->medium->List(target->parts);
+  SortByName(entries);
+  return entries;
+}
+
+std::tm DosWorld::LocalTime() const {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+}  // namespace krx::dos

@@ -1,0 +1,35 @@
+// One drive's medium, whatever it is made of: a host folder or the virtual Z:.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dos/dos_world.h"
+
+namespace krx::dos {
+
+enum class EntryKind { kMissing, kFile, kDirectory };
+
+// Where name parts below a drive's root lead.
+struct Location {
+  std::vector<std::string> parts;  // existing names as the medium spells them, the rest as given
+  std::filesystem::path hostPath;  // empty on a virtual medium
+  EntryKind kind = EntryKind::kMissing;
+};
+
+class Drive {
+ public:
+  virtual ~Drive() = default;
+  // The medium can be used now (a host folder is there, or could be made).
+  virtual bool Ready() const = 0;
+  virtual bool Writable() const = 0;
+  // Matches the parts (no "." or "..") case-insensitively; nullopt when they would lead off
+  // the medium.
+  virtual std::optional<Location> Locate(const std::vector<std::string>& parts) const = 0;
+  // The entries of a folder, without "." and ".."; empty when the parts name no folder.
+  virtual std::vector<DirEntry> List(const std::vector<std::string>& folder) const = 0;
+};
+
+}  // namespace krx::dos
