@@ -1,0 +1,289 @@
+// Decoding of terminal key bytes: control bytes, escape sequences and UTF-8 characters.
+#include "console/key_decoder.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/pc_keys.h"
+
+namespace krx {
+namespace {
+
+constexpr char kEsc = '\x1b';
+constexpr char kCtrlC = '\x03';
+
+// A sequence this long without its final byte is garbage, not a key still arriving.
+constexpr size_t kLongestSequence = 32;
+
+namespace pc {
+constexpr PcKey Esc{1, 27};
+constexpr PcKey Enter{28, 13};
+constexpr PcKey Backspace{14, 8};
+constexpr PcKey Tab{15, 9};
+constexpr PcKey ShiftTab{15, 0};
+constexpr PcKey Home{71, 0};
+constexpr PcKey Up{72, 0};
+constexpr PcKey PgUp{73, 0};
+constexpr PcKey Left{75, 0};
+constexpr PcKey Centre{76, 0};
+constexpr PcKey Right{77, 0};
+constexpr PcKey End{79, 0};
+constexpr PcKey Down{80, 0};
+constexpr PcKey PgDn{81, 0};
+constexpr PcKey Ins{82, 0};
+constexpr PcKey Del{83, 0};
+}  // namespace pc
+
+// What one step of decoding found at the front of the input.
+struct Step {
+  size_t used = 0;  // bytes taken; 0 when the sequence is incomplete and more bytes are needed
+  std::optional<PcKey> key;
+  bool interrupt = false;
+};
+
+Step Drop(size_t used) { return Step{used, std::nullopt}; }
+Step Key(size_t used, PcKey key) { return Step{used, key}; }
+
+// The modifier keys held, from an xterm modifier parameter (1 + shift 1, alt 2, ctrl 4).
+enum class Modifier { None, Shift, Ctrl, Alt };
+
+Modifier ModifierOf(int parameter) {
+  const int bits = parameter - 1;
+  if (bits <= 0) return Modifier::None;
+  if (bits & 2) return Modifier::Alt;
+  if (bits & 4) return Modifier::Ctrl;
+  if (bits & 1) return Modifier::Shift;
+  return Modifier::None;
+}
+
+// F1..F12 alone and with Shift, Ctrl or Alt, as the PC's extended codes.
+PcKey FunctionKey(int number, Modifier modifier) {
+  constexpr std::array<int, 4> kFirstOfTen{59, 84, 94, 104};   // F1-F10
+  constexpr std::array<int, 4> kFirstOfTwo{133, 135, 137, 139};  // F11, F12
+  const auto row = static_cast<size_t>(modifier);
+  const int scan = number <= 10 ? kFirstOfTen[row] + number - 1 : kFirstOfTwo[row] + number - 11;
+  return PcKey{static_cast<int16_t>(scan), 0};
+}
+
+// Keys of the cursor block and the keypad without Num Lock, by the final byte of CSI or SS3.
+std::optional<PcKey> CursorKey(char final) {
+  switch (final) {
+    case 'A': case 'a': return pc::Up;
+    case 'B': case 'b': return pc::Down;
+    case 'C': case 'c': return pc::Right;
+    case 'D': case 'd': return pc::Left;
+    case 'H': return pc::Home;
+    case 'F': return pc::End;
+    case 'E': return pc::Centre;
+    default: return std::nullopt;
+  }
+}
+
+// Keys sent as CSI number ~ (VT220 editing keys and function keys).
+std::optional<PcKey> TildeKey(int number, Modifier modifier) {
+  switch (number) {
+    case 1: case 7: return pc::Home;
+    case 2: return pc::Ins;
+    case 3: return pc::Del;
+    case 4: case 8: return pc::End;
+    case 5: return pc::PgUp;
+    case 6: return pc::PgDn;
+    case 11: case 12: case 13: case 14: case 15: return FunctionKey(number - 10, modifier);
+    case 17: case 18: case 19: case 20: case 21: return FunctionKey(number - 11, modifier);
+    case 23: case 24: return FunctionKey(number - 12, modifier);
+    default: return std::nullopt;
+  }
+}
+
+// Alt with a printable key or Backspace: the key's scan code and no character; the digit row has
+// codes of its own.
+std::optional<PcKey> AltKey(unsigned char ch) {
+  constexpr std::string_view kDigitRow = "1234567890-=";
+  if (const auto at = kDigitRow.find(static_cast<char>(ch)); at != std::string_view::npos) {
+    return PcKey{static_cast<int16_t>(120 + at), 0};
+  }
+  const int16_t scan = UsScanCode(ch);
+  if (scan == 0) return std::nullopt;
+  return PcKey{scan, 0};
+}
+
+// Splits "1;5" into numbers; nullopt when anything else (private markers, sub-parameters) is in.
+std::optional<std::vector<int>> Numbers(std::string_view text) {
+  std::vector<int> numbers{0};
+  for (char ch : text) {
+    if (ch == ';') {
+      numbers.push_back(0);
+    } else if (ch >= '0' && ch <= '9') {
+      if (numbers.back() < 10000) numbers.back() = numbers.back() * 10 + (ch - '0');
+    } else {
+      return std::nullopt;
+    }
+  }
+  return numbers;
+}
+
+std::optional<PcKey> CsiKey(std::string_view parameters, char final) {
+  const auto numbers = Numbers(parameters);
+  if (!numbers) return std::nullopt;
+  const int first = numbers->front();
+  const Modifier modifier = ModifierOf(numbers->size() >= 2 ? numbers->back() : 1);
+  switch (final) {
+    case 'Z': return pc::ShiftTab;
+    case 'P': case 'Q': case 'R': case 'S': return FunctionKey(final - 'P' + 1, modifier);
+    case '~': return TildeKey(first, modifier);
+    // rxvt marks Shift, Ctrl and Ctrl+Shift on its editing and function keys by the final byte.
+    case '$': return TildeKey(first, Modifier::Shift);
+    case '^': case '@': return TildeKey(first, Modifier::Ctrl);
+    default: return CursorKey(final);
+  }
+}
+
+// The keypad in application mode (SS3 j..y): its PC keys with Num Lock on.
+std::optional<PcKey> KeypadKey(char final) {
+  constexpr std::string_view kFinals = "jkmnopqrstuvwxyX";
+  constexpr std::string_view kChars = "*+-./0123456789=";
+  constexpr std::array<int16_t, 16> kScans{55, 78, 74, 83, 53, 82, 79, 80,
+                                           81, 75, 76, 77, 71, 72, 73, 13};
+  const auto at = kFinals.find(final);
+  if (at == std::string_view::npos) return std::nullopt;
+  return PcKey{kScans[at], static_cast<int16_t>(kChars[at])};
+}
+
+std::optional<PcKey> Ss3Key(std::string_view parameters, char final) {
+  const auto numbers = Numbers(parameters);
+  if (!numbers) return std::nullopt;
+  const Modifier modifier = ModifierOf(numbers->back() == 0 ? 1 : numbers->back());
+  switch (final) {
+    case 'M': return pc::Enter;
+    case 'P': case 'Q': case 'R': case 'S': return FunctionKey(final - 'P' + 1, modifier);
+    default: break;
+  }
+  if (auto key = CursorKey(final)) return key;
+  return KeypadKey(final);
+}
+
+bool IsParameterByte(char ch) { return ch >= 0x30 && ch <= 0x3f; }
+bool IsIntermediateByte(char ch) { return ch >= 0x20 && ch <= 0x2f; }
+bool IsFinalByte(char ch) { return ch >= 0x40 && ch <= 0x7e; }
+
+// Input cut off inside ESC [ or ESC O: with only the introducer it was Alt with that key.
+Step CutOff(std::string_view in, bool noMoreBytes) {
+  if (!noMoreBytes && in.size() <= kLongestSequence) return Step{};
+  if (in.size() == 2) return Key(2, *AltKey(static_cast<unsigned char>(in[1])));
+  return Drop(in.size());
+}
+
+// ESC [ ...: parameters, intermediates, then a final byte.
+Step ParseCsi(std::string_view in, bool noMoreBytes) {
+  size_t at = 2;
+  if (at < in.size() && in[at] == '[') {  // Linux console F1-F5: ESC [ [ A..E
+    if (at + 1 >= in.size()) return CutOff(in, noMoreBytes);
+    const char final = in[at + 1];
+    if (final >= 'A' && final <= 'E') {
+      return Key(at + 2, FunctionKey(final - 'A' + 1, Modifier::None));
+    }
+    return Drop(IsFinalByte(final) ? at + 2 : at + 1);
+  }
+  while (at < in.size() && IsParameterByte(in[at])) ++at;
+  const size_t parametersEnd = at;
+  // rxvt's Shift marker '$' looks like an intermediate byte but ends the sequence.
+  if (at < in.size() && in[at] == '$' && parametersEnd > 2) {
+    return Step{at + 1, CsiKey(in.substr(2, at - 2), '$')};
+  }
+  while (at < in.size() && IsIntermediateByte(in[at])) ++at;
+  if (at >= in.size()) return CutOff(in, noMoreBytes);
+  if (!IsFinalByte(in[at])) return Drop(at);  // a stray byte ends the garbage and decodes itself
+  if (at != parametersEnd) return Drop(at + 1);
+  return Step{at + 1, CsiKey(in.substr(2, at - 2), in[at])};
+}
+
+// ESC O ...: an optional modifier, then the final byte.
+Step ParseSs3(std::string_view in, bool noMoreBytes) {
+  size_t at = 2;
+  while (at < in.size() && IsParameterByte(in[at])) ++at;
+  if (at >= in.size()) return CutOff(in, noMoreBytes);
+  if (!IsFinalByte(in[at])) return Drop(at);
+  return Step{at + 1, Ss3Key(in.substr(2, at - 2), in[at])};
+}
+
+Step ParseEscape(std::string_view in, bool noMoreBytes) {
+  if (in.size() == 1) return noMoreBytes ? Key(1, pc::Esc) : Step{};
+  const auto next = static_cast<unsigned char>(in[1]);
+  if (next == '[') return ParseCsi(in, noMoreBytes);
+  if (next == 'O') return ParseSs3(in, noMoreBytes);
+  if (next >= 0x20 && next <= 0x7f) return Step{2, AltKey(next)};
+  // ESC before another ESC or a control byte is the Esc key; the byte decodes by itself.
+  return Key(1, pc::Esc);
+}
+
+Step ParseControl(unsigned char ch) {
+  switch (ch) {
+    case kCtrlC: return Step{1, std::nullopt, true};
+    case '\r': case '\n': return Key(1, pc::Enter);
+    case '\b': case 0x7f: return Key(1, pc::Backspace);
+    case '\t': return Key(1, pc::Tab);
+    case 0: return Key(1, PcKey{3, 0});  // Ctrl+2 (Ctrl+@, Ctrl+Space)
+    default: break;
+  }
+  if (ch <= 26) return Key(1, PcKey{LetterScanCode(static_cast<char>('A' + ch - 1)), ch});
+  // Ctrl with \ ] ^ _ (bytes 28-31) on their US keys.
+  constexpr std::string_view kKeys = "\\]6-";
+  return Key(1, PcKey{UsScanCode(static_cast<unsigned char>(kKeys[ch - 28])), ch});
+}
+
+bool IsContinuation(unsigned char ch) { return (ch & 0xC0) == 0x80; }
+
+Step ParseUtf8(std::string_view in, bool noMoreBytes) {
+  const auto lead = static_cast<unsigned char>(in[0]);
+  const size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0) return Drop(1);
+  for (size_t at = 1; at < length && at < in.size(); ++at) {
+    if (!IsContinuation(static_cast<unsigned char>(in[at]))) return Drop(at);
+  }
+  if (in.size() < length) return noMoreBytes ? Drop(in.size()) : Step{};
+  char32_t cp = lead & (0x7F >> length);
+  for (size_t at = 1; at < length; ++at) cp = (cp << 6) | (static_cast<unsigned char>(in[at]) & 0x3F);
+  constexpr std::array<char32_t, 5> kSmallest{0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return Drop(length);
+  const auto byte = Cp437FromCodePoint(cp);
+  if (!byte) return Drop(length);
+  return Key(length, PcKey{kTypedCharScan, *byte});
+}
+
+Step ParseOne(std::string_view in, bool noMoreBytes) {
+  const auto first = static_cast<unsigned char>(in[0]);
+  if (first == static_cast<unsigned char>(kEsc)) return ParseEscape(in, noMoreBytes);
+  if (first < 0x20 || first == 0x7f) return ParseControl(first);
+  if (first < 0x80) return Key(1, PcKey{UsScanCode(first), first});
+  return ParseUtf8(in, noMoreBytes);
+}
+
+}  // namespace
+
+void KeyDecoder::Feed(std::string_view bytes) {
+  pending_.append(bytes);
+  Decode(false);
+}
+
+void KeyDecoder::EscTimeout() { Decode(true); }
+
+void KeyDecoder::TakeKeys(std::deque<PcKey>& out) {
+  out.insert(out.end(), keys_.begin(), keys_.end());
+  keys_.clear();
+}
+
+void KeyDecoder::Decode(bool noMoreBytes) {
+  std::string_view rest = pending_;
+  while (!rest.empty()) {
+    const Step step = ParseOne(rest, noMoreBytes);
+    if (step.used == 0) break;
+    if (step.interrupt) interrupted_ = true;
+    if (step.key) keys_.push_back(*step.key);
+    rest.remove_prefix(step.used);
+  }
+  pending_.erase(0, pending_.size() - rest.size());
+}
+
+}  // namespace krx

@@ -1,0 +1,302 @@
+// The terminal backend: start-up checks, presenting the grid, the key wait and giving back.
+#include "console/terminal_backend.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+#include "console/cp437.h"
+#include "console/terminal_repaint.h"
+#include "console/terminal_signals.h"
+
+namespace krx {
+namespace {
+
+constexpr std::string_view kTooSmallNotice = "Terminal too small: 80 x 25 needed";
+
+struct TerminalSize {
+  int rows;
+  int cols;
+};
+
+// The size the kernel knows for the terminal on standard output; nullopt when it knows none.
+std::optional<TerminalSize> SizeOfTerminal() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return std::nullopt;
+  }
+  return TerminalSize{size.ws_row, size.ws_col};
+}
+
+bool TooSmall(TerminalSize size) { return size.rows < kScreenRows || size.cols < kScreenCols; }
+
+std::string TooSmallMessage(TerminalSize size) {
+  return "Terminal too small: it has " + std::to_string(size.cols) + " columns and " +
+         std::to_string(size.rows) + " rows, at least 80 columns and 25 rows are needed.";
+}
+
+bool NoColourWanted() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
+// Sets up the colour pairs and says how many colours the terminal shows.
+ColourDepth StartColours() {
+  if (NoColourWanted() || !has_colors() || start_color() != OK || COLORS < 8) {
+    return ColourDepth::Monochrome;
+  }
+  const ColourDepth depth = COLORS >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
+  const int foregrounds = depth == ColourDepth::Sixteen ? 16 : 8;
+  for (int bg = 0; bg < 8; ++bg) {
+    for (int fg = 0; fg < foregrounds; ++fg) {
+      const int pair = 1 + fg + bg * foregrounds;
+      if (pair < COLOR_PAIRS) init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
+    }
+  }
+  return depth;
+}
+
+// The pair StartColours made for the colours; pair 0 (the terminal's default colours) when the
+// terminal has too few pairs, which with 8 colours and 64 pairs is grey on grey only.
+short PairOf(const TerminalStyle& style, ColourDepth depth) {
+  if (depth == ColourDepth::Monochrome) return 0;
+  const int foregrounds = depth == ColourDepth::Sixteen ? 16 : 8;
+  const int pair = 1 + style.fg + style.bg * foregrounds;
+  return pair < COLOR_PAIRS ? static_cast<short>(pair) : 0;
+}
+
+attr_t VideoAttributes(const TerminalStyle& style) {
+  attr_t attrs = A_NORMAL;
+  if (style.bold) attrs |= A_BOLD;
+  if (style.blink) attrs |= A_BLINK;
+  if (style.underline) attrs |= A_UNDERLINE;
+  if (style.reverse) attrs |= A_REVERSE;
+  return attrs;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // the terminal is gone; nothing more can be shown
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+TerminalBackend* activeBackend = nullptr;
+std::terminate_handler previousTerminate = nullptr;
+
+}  // namespace
+
+std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
+  if (!isatty(STDIN_FILENO)) {
+    error = "Standard input is not a terminal.";
+    return nullptr;
+  }
+  if (!isatty(STDOUT_FILENO)) {
+    error = "Standard output is not a terminal.";
+    return nullptr;
+  }
+  if (const auto size = SizeOfTerminal(); size && TooSmall(*size)) {
+    error = TooSmallMessage(*size);
+    return nullptr;
+  }
+  std::setlocale(LC_CTYPE, "");
+  if (!StartSignalWatch()) {
+    error = "Cannot watch for signals.";
+    return nullptr;
+  }
+  ::screen* term = newterm(nullptr, stdout, stdin);
+  if (term == nullptr) {
+    StopSignalWatch();
+    const char* type = std::getenv("TERM");
+    error = "Unknown terminal type \"" + std::string(type ? type : "") + "\".";
+    return nullptr;
+  }
+  if (LINES < kScreenRows || COLS < kScreenCols) {  // no size from the kernel, too small by terminfo
+    error = TooSmallMessage(TerminalSize{LINES, COLS});
+    endwin();
+    delscreen(term);
+    StopSignalWatch();
+    return nullptr;
+  }
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  typeahead(-1);  // never cut a screen update short because keys are waiting
+  std::unique_ptr<TerminalBackend> backend(new TerminalBackend(term, StartColours()));
+
+  static const bool registered = [] { return std::atexit(&TerminalBackend::CloseActive) == 0; }();
+  (void)registered;
+  activeBackend = backend.get();
+  previousTerminate = std::set_terminate([] {
+    CloseActive();
+    if (previousTerminate) previousTerminate();
+    std::abort();
+  });
+  return backend;
+}
+
+TerminalBackend::TerminalBackend(::screen* term, ColourDepth depth)
+    : term_(term), depth_(depth) {
+  const char* smcup = tigetstr("smcup");
+  alternateScreen_ = smcup != nullptr && smcup != reinterpret_cast<const char*>(-1) && *smcup;
+}
+
+TerminalBackend::~TerminalBackend() { Close(latest_); }
+
+void TerminalBackend::CloseActive() {
+  if (activeBackend != nullptr) activeBackend->Close(activeBackend->latest_);
+}
+
+void TerminalBackend::DrawCell(int row, int col, const Cell& cell) {
+  const TerminalStyle style = StyleOfAttr(cell.attr, depth_);
+  const wchar_t text[2] = {static_cast<wchar_t>(Cp437Glyph(cell.ch)), L'\0'};
+  cchar_t shown;
+  setcchar(&shown, text, VideoAttributes(style), PairOf(style, depth_), nullptr);
+  mvadd_wch(row - 1, col - 1, &shown);
+}
+
+void TerminalBackend::ShowCursor(bool shown) {
+  if (cursorShown_ == shown) return;
+  curs_set(shown ? 1 : 0);
+  cursorShown_ = shown;
+}
+
+void TerminalBackend::Present(const Screen& screen) {
+  latest_ = screen;
+  if (closed_ || tooSmall_) return;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      const Cell& cell = screen.at(row, col);
+      if (redrawAll_ || cell != drawn_.at(row, col)) DrawCell(row, col, cell);
+    }
+  }
+  drawn_ = screen;
+  redrawAll_ = false;
+  move(screen.cursor.row - 1, screen.cursor.col - 1);
+  ShowCursor(screen.cursor.visible);
+  refresh();
+}
+
+void TerminalBackend::FollowResize() {
+  const auto size = SizeOfTerminal();
+  if (!size) return;
+  resizeterm(size->rows, size->cols);
+  tooSmall_ = TooSmall(*size);
+  redrawAll_ = true;
+  erase();
+  clearok(stdscr, TRUE);  // after a resize the terminal's contents are anyone's guess
+  if (tooSmall_) {
+    mvaddnstr(0, 0, kTooSmallNotice.data(), std::min(size->cols, static_cast<int>(kTooSmallNotice.size())));
+    ShowCursor(false);
+    refresh();
+  } else {
+    Present(latest_);
+  }
+}
+
+void TerminalBackend::AnswerSignals() {
+  DrainSignalWake();
+  if (const int signal = EndingSignal(); signal != 0) throw Interrupted{signal};
+  if (TakeResizeSignal()) FollowResize();
+}
+
+bool TerminalBackend::DeliverKeys(std::deque<PcKey>& buffer) {
+  if (tooSmall_) {  // keys typed at a screen the user cannot see are not acted on
+    std::deque<PcKey> ignored;
+    decoder_.TakeKeys(ignored);
+    return false;
+  }
+  const size_t before = buffer.size();
+  decoder_.TakeKeys(buffer);
+  return buffer.size() > before;
+}
+
+void TerminalBackend::WaitForInput(std::optional<Nanos> wait) {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+  int waitMs = -1;
+  if (wait) waitMs = static_cast<int>((wait->count() + 999'999) / 1'000'000);
+  if (poll(fds, 2, waitMs) <= 0) return;  // timed out, or a signal: the caller looks again
+  if (fds[0].revents & POLLIN) {
+    char bytes[256];
+    const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got > 0) {
+      decoder_.Feed(std::string_view(bytes, static_cast<size_t>(got)));
+      lastByteTime_ = Now();
+      return;
+    }
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    throw Interrupted{SIGHUP};  // end of input: the terminal has gone
+  }
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw Interrupted{SIGHUP};
+}
+
+void TerminalBackend::ReadKeys(std::deque<PcKey>& buffer, Nanos timeout) {
+  const bool forever = timeout < Nanos(0);
+  const Nanos deadline = Now() + std::max(timeout, Nanos(0));
+  for (bool first = true;; first = false) {
+    AnswerSignals();
+    if (decoder_.Waiting() && Now() - lastByteTime_ >= kEscDelay) decoder_.EscTimeout();
+    if (decoder_.Interrupted()) throw Interrupted{SIGINT};
+    if (DeliverKeys(buffer)) return;
+    const Nanos now = Now();
+    if (!first && !forever && now >= deadline) return;
+    std::optional<Nanos> wait;
+    if (!forever) wait = std::max(deadline - now, Nanos(0));
+    if (decoder_.Waiting()) {
+      const Nanos escLeft = std::max(lastByteTime_ + kEscDelay - now, Nanos(0));
+      wait = wait ? std::min(*wait, escLeft) : escLeft;
+    }
+    WaitForInput(wait);
+  }
+}
+
+Nanos TerminalBackend::Now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::chrono::seconds(now.tv_sec) + Nanos(now.tv_nsec);
+}
+
+void TerminalBackend::Bell() { beep(); }
+
+// Without an alternate screen the grid is still on the terminal: only the cursor moves below it.
+std::string TerminalBackend::CursorBelowInPlace(const Screen& finalScreen) const {
+  const char* address = tigetstr("cup");
+  if (address == nullptr || address == reinterpret_cast<const char*>(-1)) return "\r\n";
+  const auto rows = RowsToKeep(finalScreen);
+  if (!rows) return tiparm(address, 0, 0);
+  return std::string(tiparm(address, rows->last - 1, 0)) + "\r\n";
+}
+
+void TerminalBackend::Close(const Screen& finalScreen) {
+  if (closed_) return;
+  if (!alternateScreen_) Present(finalScreen);
+  closed_ = true;
+  if (activeBackend == this) {
+    activeBackend = nullptr;
+    std::set_terminate(previousTerminate);
+  }
+  endwin();
+  const std::string text = alternateScreen_
+                               ? RepaintText(finalScreen, depth_, PaintCodesOfTerminal(COLS))
+                               : CursorBelowInPlace(finalScreen);
+  delscreen(term_);
+  std::fflush(stdout);
+  WriteAll(STDOUT_FILENO, text);
+  StopSignalWatch();
+}
+
+}  // namespace krx

@@ -1,0 +1,87 @@
+// The console shown on a real terminal: the grid through ncursesw, keys read from the terminal.
+//
+// A program uses it like this (the messages of Open are one line, without a program name):
+//
+//   std::string error;
+//   std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(error);
+//   if (!backend) { std::cerr << "VIEW-KRX: " << error << '\n'; return 1; }
+//   Console con(*backend);
+//   int status = 0;
+//   try { ...run the program...; }
+//   catch (const Interrupted& stop) { status = 128 + stop.signal; }
+//   ...other catches set their status...
+//   backend->Close(con.screen);  // on every path, before anything else is printed
+//   return status;
+//
+// Open sets LC_CTYPE from the environment (the glyphs are written as wide characters). The
+// grid sits at the top left of the terminal. Ctrl+C, SIGINT, SIGTERM and SIGHUP make the next
+// key wait throw Interrupted; a resize repaints, and while the terminal is smaller than 80 x 25
+// a short notice is shown instead and keys typed are ignored. If the program ends without
+// Close (an exit() or std::terminate), the terminal is still restored.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/backend.h"
+#include "console/key_decoder.h"
+#include "console/screen.h"
+#include "console/terminal_attrs.h"
+
+struct screen;  // ncurses's SCREEN
+
+namespace krx {
+
+class TerminalBackend : public ConsoleBackend {
+ public:
+  // How long a lone ESC waits for the rest of a sequence before it counts as the Esc key.
+  static constexpr Nanos kEscDelay = std::chrono::milliseconds(25);
+
+  // Takes over the terminal; nullptr with a one-line message in `error` when standard input or
+  // output is not a terminal, the terminal is smaller than 80 x 25 or its type is unknown. The
+  // terminal is not touched then.
+  static std::unique_ptr<TerminalBackend> Open(std::string& error);
+
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  void Present(const Screen& screen) override;
+  bool Monochrome() const override { return depth_ == ColourDepth::Monochrome; }
+  void ReadKeys(std::deque<PcKey>& buffer, Nanos timeout) override;
+  Nanos Now() override;
+  void Bell() override;
+
+  // Gives the terminal back: restores its modes, leaves the full-screen mode, draws
+  // `finalScreen` again on the normal screen (without its blank rows at the top and bottom) and
+  // puts the cursor at the start of the line below it. Only the first call acts; the
+  // destructor calls it with the last screen presented.
+  void Close(const Screen& finalScreen);
+
+ private:
+  TerminalBackend(::screen* term, ColourDepth depth);
+
+  void DrawCell(int row, int col, const Cell& cell);
+  void ShowCursor(bool shown);
+  void AnswerSignals();
+  void FollowResize();
+  bool DeliverKeys(std::deque<PcKey>& buffer);
+  void WaitForInput(std::optional<Nanos> wait);
+  std::string CursorBelowInPlace(const Screen& finalScreen) const;
+  static void CloseActive();
+
+  ::screen* term_;
+  ColourDepth depth_;
+  bool alternateScreen_;
+  KeyDecoder decoder_;
+  Nanos lastByteTime_{0};
+  Screen latest_;  // the last screen given to Present
+  Screen drawn_;   // what the terminal shows, when !redrawAll_
+  bool redrawAll_ = true;
+  bool tooSmall_ = false;
+  std::optional<bool> cursorShown_;
+  bool closed_ = false;
+};
+
+}  // namespace krx

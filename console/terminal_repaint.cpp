@@ -1,0 +1,111 @@
+// Drawing the final screen with the terminal description's own strings.
+#include "console/terminal_repaint.h"
+
+#include <algorithm>
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <term.h>
+
+#include "console/cp437.h"
+
+namespace krx {
+namespace {
+
+bool IsBlank(const Cell& cell) { return cell.attr == kTextAttr && Cp437Glyph(cell.ch) == U' '; }
+
+// Columns up to the last cell that is not a blank grey-on-black one; 0 for a blank row.
+int UsedColumns(const Screen& screen, int row) {
+  for (int col = kScreenCols; col >= 1; --col) {
+    if (!IsBlank(screen.at(row, col))) return col;
+  }
+  return 0;
+}
+
+std::string StyleText(uint8_t attr, ColourDepth depth, const PaintCodes& codes) {
+  const TerminalStyle style = StyleOfAttr(attr, depth);
+  std::string text = codes.reset;
+  if (style.bold) text += codes.bold;
+  if (style.blink) text += codes.blink;
+  if (style.underline) text += codes.underline;
+  if (style.reverse) text += codes.reverse;
+  if (style.fg >= 0 && codes.foreground) text += codes.foreground(style.fg);
+  if (style.bg >= 0 && codes.background) text += codes.background(style.bg);
+  return text;
+}
+
+std::string* tputsSink = nullptr;
+
+int AppendToSink(int ch) {
+  tputsSink->push_back(static_cast<char>(ch));
+  return ch;
+}
+
+// A capability's string with its padding removed; empty when the terminal lacks it.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  std::string text;
+  tputsSink = &text;
+  tputs(value, 1, AppendToSink);
+  tputsSink = nullptr;
+  return text;
+}
+
+std::function<std::string(int)> ColourCapability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return [format = std::string(value)](int colour) {
+    const char* text = tiparm(format.c_str(), colour);
+    return text ? std::string(text) : std::string();
+  };
+}
+
+}  // namespace
+
+std::optional<RowSpan> RowsToKeep(const Screen& screen) {
+  int first = 0;
+  int last = 0;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (UsedColumns(screen, row) == 0) continue;
+    if (first == 0) first = row;
+    last = row;
+  }
+  if (first == 0) return std::nullopt;
+  return RowSpan{first, std::max(last, screen.cursor.row)};
+}
+
+std::string RepaintText(const Screen& screen, ColourDepth depth, const PaintCodes& codes) {
+  const auto rows = RowsToKeep(screen);
+  if (!rows) return {};
+  std::string text;
+  for (int row = rows->first; row <= rows->last; ++row) {
+    const int used = UsedColumns(screen, row);
+    std::optional<uint8_t> attr;
+    for (int col = 1; col <= used; ++col) {
+      const Cell& cell = screen.at(row, col);
+      if (cell.attr != attr) text += StyleText(cell.attr, depth, codes);
+      attr = cell.attr;
+      AppendUtf8(text, Cp437Glyph(cell.ch));
+    }
+    if (attr) text += codes.reset;
+    if (!(used == kScreenCols && codes.wrapsAfterColumn80)) text += "\r\n";
+  }
+  return text;
+}
+
+PaintCodes PaintCodesOfTerminal(int terminalColumns) {
+  PaintCodes codes;
+  codes.reset = Capability("sgr0");
+  codes.bold = Capability("bold");
+  codes.blink = Capability("blink");
+  codes.underline = Capability("smul");
+  codes.reverse = Capability("rev");
+  codes.foreground = ColourCapability("setaf");
+  codes.background = ColourCapability("setab");
+  codes.wrapsAfterColumn80 =
+      terminalColumns == kScreenCols && tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  return codes;
+}
+
+}  // namespace krx

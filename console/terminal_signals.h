@@ -1,0 +1,24 @@
+// The signals a full-screen program must notice (end requests and resizes) as flags and a wake-up.
+//
+// The handlers only record the signal and write a byte to a pipe, so a poll on WakeFd() returns
+// at once even when the signal came just before the poll began.
+#pragma once
+
+namespace krx {
+
+// Installs handlers for SIGINT, SIGTERM, SIGHUP and SIGWINCH without SA_RESTART; false when the
+// wake-up pipe cannot be made.
+bool StartSignalWatch();
+// Puts the handlers that were there before back and closes the pipe.
+void StopSignalWatch();
+
+// Becomes readable when a watched signal arrives; DrainSignalWake() empties it.
+int SignalWakeFd();
+void DrainSignalWake();
+
+// The last of SIGINT, SIGTERM or SIGHUP received, 0 when none.
+int EndingSignal();
+// True once for every batch of SIGWINCH received.
+bool TakeResizeSignal();
+
+}  // namespace krx

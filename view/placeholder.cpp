@@ -1,2 +1,0 @@
-// Keeps the viewer library non-empty until its first source file lands; delete then.
-namespace krx {}
