@@ -1,0 +1,110 @@
+// Resolving DOS paths: drive prefixes, separators, "." and "..", case-insensitive names.
+#include <gtest/gtest.h>
+
+#include "dos/dos_path.h"
+#include "dos_fixture.h"
+
+namespace krx::dos {
+namespace {
+
+struct PathCase {
+  const char* dosPath;
+  const char* resolved;  // Resolved::DosPath()
+  const char* host;      // below c; nullptr: empty (the virtual drive)
+};
+
+class ResolveTest : public DosTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(ResolveTest, LeadsToTheHostFolderOfItsDrive) {
+  Folder("Kit/Sub");
+  File("Docs/Read.Me");
+  DosWorld world = World(c / "Kit");
+  const PathCase& test = GetParam();
+  const auto resolved = world.Resolve(test.dosPath);
+  ASSERT_TRUE(resolved.has_value());
+  EXPECT_EQ(resolved->DosPath(), test.resolved);
+  if (test.host == nullptr) {
+    EXPECT_TRUE(resolved->hostPath.empty());
+  } else {
+    EXPECT_EQ(resolved->hostPath, *test.host ? c / test.host : c);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ResolveTest,
+    ::testing::Values(PathCase{"C:\\KIT", "C:\\Kit", "Kit"},
+                      PathCase{"\\kit\\sub", "C:\\Kit\\Sub", "Kit/Sub"},
+                      PathCase{"sub", "C:\\Kit\\Sub", "Kit/Sub"},
+                      PathCase{"c:sub", "C:\\Kit\\Sub", "Kit/Sub"},
+                      PathCase{"..\\docs\\READ.ME", "C:\\Docs\\Read.Me", "Docs/Read.Me"},
+                      PathCase{"/kit/./sub/", "C:\\Kit\\Sub", "Kit/Sub"},
+                      PathCase{"\\\\KIT\\\\\\SUB", "C:\\Kit\\Sub", "Kit/Sub"},
+                      PathCase{"", "C:\\Kit", "Kit"},
+                      PathCase{".", "C:\\Kit", "Kit"},
+                      PathCase{"..\\..\\..", "C:\\", ""},
+                      PathCase{"SUB\\..\\..\\DOCS", "C:\\Docs", "Docs"},
+                      // Names not found are kept as given, for making new files.
+                      PathCase{"C:\\NEW\\File.Txt", "C:\\NEW\\File.Txt", "NEW/File.Txt"},
+                      PathCase{"sub\\New", "C:\\Kit\\Sub\\New", "Kit/Sub/New"},
+                      PathCase{"Z:command.com", "Z:\\COMMAND.COM", nullptr},
+                      PathCase{"z:\\", "Z:\\", nullptr}));
+
+TEST_F(DosTest, ResolveIsEmptyForDrivesThatAreNotThere) {
+  DosWorld world = World();
+  EXPECT_FALSE(world.Resolve("Q:\\X").has_value());
+  EXPECT_FALSE(world.Resolve("1:\\X").has_value());
+  EXPECT_FALSE(world.Resolve("*:X").has_value());
+}
+
+TEST_F(DosTest, AnExactSpellingWinsOverOtherCases) {
+  File("readme.txt", "small");
+  File("README.TXT", "large");
+  DosWorld world = World();
+  EXPECT_EQ(world.Resolve("README.TXT")->hostPath, c / "README.TXT");
+  EXPECT_EQ(world.Resolve("readme.txt")->hostPath, c / "readme.txt");
+  // Any other spelling takes one of them, the same one every time.
+  EXPECT_EQ(world.Resolve("ReadMe.Txt")->hostPath, world.Resolve("rEADME.TXT")->hostPath);
+}
+
+TEST_F(DosTest, NamesAreCp437OnTheDosSideAndUtf8OnTheHost) {
+  File("\xC3\x89T\xC3\x89.TXT", "summer");  // "ÉTÉ.TXT"
+  DosWorld world = World();
+  const auto found = world.Find("*.TXT", 0);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].name, "\x90T\x90.TXT");
+  EXPECT_TRUE(FileExists(world, "\x90T\x90.TXT"));
+  EXPECT_TRUE(FileExists(world, "\x82t\x82.txt"));  // "été.txt": accented letters fold too
+  EXPECT_EQ(Read(world.Resolve("\x82T\x82.TXT")->hostPath), "summer");
+
+  world.WriteTextFile("\x82T\x82.NEW", {"x"});
+  EXPECT_TRUE(fs::exists(c / "\xC3\xA9T\xC3\xA9.NEW"));  // "éTé.NEW"
+}
+
+TEST_F(DosTest, HostNamesCp437CannotShowReadAsQuestionMarks) {
+  File("\xE6\x97\xA5.TXT");  // a CJK character
+  DosWorld world = World();
+  const auto found = world.Find("*.TXT", 0);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].name, "?.TXT");
+  EXPECT_EQ(world.Resolve(found[0].name)->hostPath, c / "\xE6\x97\xA5.TXT");
+}
+
+TEST(ParseDosPathTest, SplitsDriveRootAndParts) {
+  const auto parsed = ParseDosPath("c:\\A/B\\");
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->drive, 'C');
+  EXPECT_TRUE(parsed->absolute);
+  EXPECT_EQ(parsed->parts, (std::vector<std::string>{"A", "B"}));
+  EXPECT_TRUE(parsed->trailingSeparator);
+
+  const auto bare = ParseDosPath("C:");
+  ASSERT_TRUE(bare.has_value());
+  EXPECT_FALSE(bare->absolute);
+  EXPECT_TRUE(bare->parts.empty());
+  EXPECT_FALSE(bare->trailingSeparator);
+
+  EXPECT_FALSE(ParseDosPath(std::string_view("A\0B", 3)).has_value());
+}
+
+}  // namespace
+}  // namespace krx::dos

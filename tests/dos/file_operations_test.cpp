@@ -1,0 +1,121 @@
+// Making directories, renaming and writing text files on a drive.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dos_fixture.h"
+
+namespace krx::dos {
+namespace {
+
+TEST_F(DosTest, MakeDirectoryMakesOneLevelAsNamed) {
+  DosWorld world = World();
+  world.MakeDirectory("C:\\Ham");
+  world.MakeDirectory("ham\\LOG-KRX");
+  EXPECT_TRUE(fs::is_directory(c / "Ham" / "LOG-KRX"));
+  EXPECT_TRUE(DirectoryExists(world, "C:\\HAM\\LOG-KRX"));
+}
+
+TEST_F(DosTest, MakeDirectoryRefusesWhatItCannotMake) {
+  Folder("Kit");
+  File("Note.txt");
+  DosWorld world = World();
+  const auto refusal = [&](std::string_view path) -> std::string {
+    try {
+      world.MakeDirectory(path);
+    } catch (const DosError& error) {
+      EXPECT_EQ(error.operation(), "make directory");
+      return error.dosPath() + ": " + error.reason();
+    }
+    return "made";
+  };
+  EXPECT_EQ(refusal("C:\\MISSING\\LOG"), "C:\\MISSING\\LOG: No such file or directory");
+  EXPECT_EQ(refusal("\\KIT"), "C:\\Kit: File exists");
+  EXPECT_EQ(refusal("C:\\"), "C:\\: File exists");
+  EXPECT_EQ(refusal("NOTE.TXT\\SUB"), "C:\\Note.txt\\SUB: Not a directory");
+  EXPECT_EQ(refusal("Q:\\LOG"), "Q:\\LOG: invalid drive");
+  EXPECT_FALSE(fs::exists(c / "MISSING"));
+}
+
+TEST_F(DosTest, RenameGivesANewNameButNeverReplaces) {
+  File("Kit/DXCC.LIB", "library");
+  File("Kit/DXCC.OLD", "older");
+  File("Kit/OTHER.LIB", "other");
+  DosWorld world = World(c / "Kit");
+
+  EXPECT_THROW(world.Rename("DXCC.LIB", "dxcc.old"), DosError);
+  EXPECT_EQ(Read(c / "Kit" / "DXCC.LIB"), "library");
+  EXPECT_EQ(Read(c / "Kit" / "DXCC.OLD"), "older");
+
+  world.Rename("other.lib", "NEW.LIB");
+  EXPECT_FALSE(fs::exists(c / "Kit" / "OTHER.LIB"));
+  EXPECT_EQ(Read(c / "Kit" / "NEW.LIB"), "other");
+
+  world.Rename("C:\\KIT", "C:\\Kit2");  // directories too
+  EXPECT_TRUE(fs::is_directory(c / "Kit2"));
+}
+
+TEST_F(DosTest, RenameRefusesMissingSourcesAndOtherDrives) {
+  File("A.TXT");
+  fs::create_directories(tmp / "d");
+  DosWorld world(Setup({}, {{"KRX_DRIVE_D", (tmp / "d").string()}}));
+  EXPECT_THROW(world.Rename("MISSING.TXT", "B.TXT"), DosError);
+  EXPECT_FALSE(fs::exists(c / "B.TXT"));
+  EXPECT_THROW(world.Rename("A.TXT", "D:\\A.TXT"), DosError);
+  EXPECT_THROW(world.Rename("A.TXT", "Q:\\A.TXT"), DosError);
+  EXPECT_TRUE(fs::exists(c / "A.TXT"));
+  EXPECT_FALSE(fs::exists(tmp / "d" / "A.TXT"));
+}
+
+TEST_F(DosTest, WriteTextFileEndsEveryLineWithCrLf) {
+  DosWorld world = World();
+  world.WriteTextFile("LOG.BAT", {"BUCKTSR", "LOG-KRX %1 %2", "", "BUCKTSR /U"});
+  EXPECT_EQ(Read(c / "LOG.BAT"), "BUCKTSR\r\nLOG-KRX %1 %2\r\n\r\nBUCKTSR /U\r\n");
+  world.WriteTextFile("log.bat", {"LOG-KRX %1 %2"});  // replaces, whatever the case
+  EXPECT_EQ(Read(c / "LOG.BAT"), "LOG-KRX %1 %2\r\n");
+  world.WriteTextFile("EMPTY.BAT", {});
+  EXPECT_EQ(Read(c / "EMPTY.BAT"), "");
+  EXPECT_EQ(TemporaryFilesIn(c), 0);
+}
+
+TEST_F(DosTest, WriteTextFileGivesNewFilesTheUsualPermissions) {
+  DosWorld world = World();
+  const mode_t mask = umask(022);
+  world.WriteTextFile("NEW.BAT", {"x"});
+  umask(mask);
+  EXPECT_EQ(fs::status(c / "NEW.BAT").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_F(DosTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+  File("Kit/LOG.BAT", "old");
+  fs::permissions(c / "Kit" / "LOG.BAT", fs::perms::owner_read);  // read-only: DOS refuses
+  Folder("Kit/JR.BAT");                                          // a folder of that name
+  DosWorld world = World(c / "Kit");
+  EXPECT_THROW(world.WriteTextFile("LOG.BAT", {"new"}), DosError);
+  EXPECT_EQ(Read(c / "Kit" / "LOG.BAT"), "old");
+  EXPECT_THROW(world.WriteTextFile("JR.BAT", {"new"}), DosError);
+  EXPECT_TRUE(fs::is_directory(c / "Kit" / "JR.BAT"));
+  EXPECT_THROW(world.WriteTextFile("MISSING\\LOG.BAT", {"new"}), DosError);
+  EXPECT_THROW(world.WriteTextFile("C:\\", {"new"}), DosError);
+  EXPECT_EQ(TemporaryFilesIn(c / "Kit"), 0);
+  EXPECT_EQ(TemporaryFilesIn(c), 0);
+}
+
+TEST_F(DosTest, AWriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
+  File("Kit/LOG.BAT", "old");
+  fs::permissions(c / "Kit", fs::perms::owner_read | fs::perms::owner_exec);
+  DosWorld world = World();
+  try {
+    world.WriteTextFile("KIT\\LOG.BAT", {"new"});
+    FAIL() << "no error";
+  } catch (const DosError& error) {
+    EXPECT_EQ(error.dosPath(), "C:\\Kit\\LOG.BAT");
+    EXPECT_EQ(error.reason(), "Permission denied");
+  }
+  EXPECT_EQ(Read(c / "Kit" / "LOG.BAT"), "old");
+}
+
+}  // namespace
+}  // namespace krx::dos
