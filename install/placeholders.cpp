@@ -9,8 +9,6 @@ void AskTargetLocation(Installer& in) {
   in.state.targetPath = in.state.targetDisk + in.state.targetDir;
 }
 void OfferNewDirectory(Installer& in) { in.dos.MakeDirectory(in.state.targetPath); }
-void FinishInstall(Installer&) { throw ProgramEnd{kExitNormal}; }
-void PrintGuides(Installer&) {}
 void AskYesNo(Installer&, int, int, std::string_view, int& result) { result = 0; }
 void EditField(Installer&, int, int, std::string&) {}
 

@@ -1,0 +1,204 @@
+// Printing the user's guides from the completion screen: the questions, the pause on Esc and the
+// printer check that lets the user retry or give up.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "console/boxes.h"
+#include "console/console.h"
+#include "install/guide_translation.h"
+#include "install/installer.h"
+#include "install/screen_place.h"
+
+namespace krx::install {
+namespace {
+
+constexpr std::string_view kGraphicsQuestion =
+    "Does your printer support GRAPHICS characters (Y/N)?";
+constexpr std::string_view kGuideQuestionStart = "Do you want to print User's Guide ";
+constexpr std::string_view kGuideQuestionEnd = " (Y/N)?";
+constexpr std::string_view kPrintingStart = "Printing ";
+constexpr std::string_view kPrintingEnd = "...  (Hit <Esc> to QUIT)";
+constexpr int kPrintingPadding = 16;
+constexpr std::string_view kPausing = "Pausing... Stop print (Y/N)?";
+constexpr std::string_view kCheckPrinter = "Check Printer - hit any key";
+
+constexpr std::string_view kGuidePattern = "*.DOC";
+constexpr std::string_view kNewPage = "\f\r\n";
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kEscKey = "\x1b";
+constexpr int kPrinterToneHz = 500;
+constexpr double kPrinterToneTicks = 1;
+
+constexpr int kBoxLeft = 3, kBoxRight = 76, kBoxTop = 14, kBoxBottom = 23, kBoxStyle = 3;
+constexpr int kBoxShadowAttr = 8;
+constexpr int kTextColumn = 13;
+constexpr int kFirstQuestionRow = 16;
+// The box's last interior row: from the seventh guide on the questions stay here, with their
+// messages on the bottom edge below.
+constexpr int kLastQuestionRow = kBoxBottom - 1;
+
+bool IsYes(std::string_view key) { return key == "Y" || key == "y"; }
+
+// The cursor one blank after a question, or right after a message, wrapping as the text does.
+void ShowCursorAfter(Installer& in, int row, std::string_view text, int blanks) {
+  const ScreenPlace place =
+      PlaceOnScreen(row, kTextColumn + static_cast<int>(text.size()) + blanks);
+  SetCursor(in.con, place.row, place.col, 1);
+}
+
+// A guide read as text lines. CR LF, a lone CR or a lone LF ends a line, and a Ctrl-Z ends the
+// text. Reads a block at a time, so a guide's size does not matter; a failed read can be tried
+// again and goes on where it stopped.
+class GuideText {
+ public:
+  enum class Next { kLine, kEnd, kFailed };
+
+  GuideText() = default;
+  GuideText(const GuideText&) = delete;
+  GuideText& operator=(const GuideText&) = delete;
+  ~GuideText() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  bool Open(const std::filesystem::path& file) {
+    fd_ = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd_ >= 0;
+  }
+
+  Next ReadLine(std::string& line) {
+    constexpr char kCtrlZ = 26;
+    while (!ended_ || pos_ < length_) {
+      if (pos_ == length_) {
+        const ssize_t got = read(fd_, block_.data(), block_.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Next::kFailed;
+        ended_ = got == 0;
+        pos_ = 0;
+        length_ = static_cast<size_t>(got);
+        continue;
+      }
+      const char ch = block_[pos_++];
+      const bool secondHalfOfCrLf = afterCr_ && ch == '\n';
+      afterCr_ = ch == '\r';
+      if (secondHalfOfCrLf) continue;
+      if (ch == kCtrlZ) {
+        ended_ = true;
+        pos_ = length_;
+      } else if (ch == '\r' || ch == '\n') {
+        line = std::exchange(partial_, {});
+        return Next::kLine;
+      } else {
+        partial_ += ch;
+      }
+    }
+    if (partial_.empty()) return Next::kEnd;
+    line = std::exchange(partial_, {});
+    return Next::kLine;
+  }
+
+ private:
+  int fd_ = -1;
+  std::array<char, 4096> block_{};
+  size_t pos_ = 0;
+  size_t length_ = 0;
+  bool ended_ = false;  // the file or its Ctrl-Z has been reached
+  bool afterCr_ = false;
+  std::string partial_;  // the line read so far
+};
+
+// Carries out one operation of the printing until it succeeds. After each failure the user is
+// asked to check the printer: Esc ends the program, any other key tries the operation again.
+void UntilDone(Installer& in, int messageRow, auto&& operation) {
+  while (!operation()) {
+    Tone(in.con, kPrinterToneHz, kPrinterToneTicks);
+    PrintAt(in.con, kCheckPrinter, messageRow, kTextColumn, 0);
+    ShowCursorAfter(in, messageRow, kCheckPrinter, 0);
+    if (WaitChar(in.con) == kEscKey) throw ProgramEnd{kExitPrinterAbandoned};
+  }
+}
+
+// Esc while printing: true when the user then chooses to stop this guide.
+bool StopAsked(Installer& in, int messageRow) {
+  PrintAt(in.con, kPausing, messageRow, kTextColumn, 0);
+  ShowCursorAfter(in, messageRow, kPausing, 0);
+  return IsYes(WaitChar(in.con));
+}
+
+// Sends one guide on a new page, line by line, translated when the printer lacks graphics.
+void PrintGuide(Installer& in, dos::Printer& printer, const dos::DirEntry& guide, bool graphics,
+                int row) {
+  const int messageRow = row + 1;
+  UntilDone(in, messageRow, [&] { return printer.Send(kNewPage); });
+  PrintAt(in.con,
+          std::string(kPrintingStart) + guide.name + std::string(kPrintingEnd) +
+              std::string(kPrintingPadding, ' '),
+          row, kTextColumn, 0);
+  SetCursor(in.con, std::nullopt, std::nullopt, 0);
+
+  GuideText text;
+  UntilDone(in, messageRow, [&] { return text.Open(guide.hostPath); });
+  std::string line;
+  for (;;) {
+    GuideText::Next next = GuideText::Next::kEnd;
+    UntilDone(in, messageRow,
+              [&] { return (next = text.ReadLine(line)) != GuideText::Next::kFailed; });
+    if (next == GuideText::Next::kEnd) return;
+    if (!graphics) line = PlainPrintLine(line);
+    line += kLineEnd;
+    UntilDone(in, messageRow, [&] { return printer.Send(line); });
+    if (TakeKey(in.con) == kEscKey && StopAsked(in, messageRow)) return;
+  }
+}
+
+// More guides than the box has rows: the questions move up one row, making room on the last
+// interior row, and the bottom edge is drawn again, so that the last guide's messages go just as
+// they go when the next question is printed over them.
+void ScrollGuideRows(Installer& in) {
+  BoxParams& slide = in.con.settings.boxParams;
+  slide.topRow = kFirstQuestionRow + 1;
+  slide.bottomRow = kLastQuestionRow;
+  slide.leftColumn = kBoxLeft + 1;
+  slide.rightColumn = kBoxRight - 1;
+  slide.slideAmount = 1;
+  slide.slideFillChar = ' ';
+  slide.fillAttr = in.HighlightAttr;
+  SlideWindowUp(in.con);
+  const char bottomEdge = static_cast<char>(BoxStyle(kBoxStyle)[6]);
+  PrintAt(in.con, std::string(kBoxRight - kBoxLeft - 1, bottomEdge), kBoxBottom, kBoxLeft + 1, 0);
+}
+
+}  // namespace
+
+void PrintGuides(Installer& in) {
+  const std::unique_ptr<dos::Printer> printer = in.openPrinter();
+  DrawBox(in.con, kBoxLeft, kBoxRight, kBoxTop, kBoxBottom, kBoxStyle, in.HighlightAttr,
+          in.HighlightAttr, kBoxShadowAttr);
+  PrintAt(in.con, kGraphicsQuestion, kFirstQuestionRow, kTextColumn, 0);
+  SetCursor(in.con, kFirstQuestionRow,
+            kTextColumn + static_cast<int>(kGraphicsQuestion.size()) + 1);
+  const bool graphics = IsYes(WaitChar(in.con));
+
+  int k = 0;
+  for (const dos::DirEntry& guide : in.dos.Find(kGuidePattern, 0)) {
+    const int row = std::min(kFirstQuestionRow + k, kLastQuestionRow);
+    if (kFirstQuestionRow + k > kLastQuestionRow) ScrollGuideRows(in);
+    const std::string question =
+        std::string(kGuideQuestionStart) + guide.name + std::string(kGuideQuestionEnd);
+    PrintAt(in.con, question, row, kTextColumn, 0);
+    ShowCursorAfter(in, row, question, 1);
+    if (IsYes(WaitChar(in.con))) PrintGuide(in, *printer, guide, graphics, row);
+    ++k;
+  }
+}
+
+}  // namespace krx::install
