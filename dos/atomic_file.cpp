@@ -74,7 +74,9 @@ bool AtomicFile::Commit(IfExists ifExists) {
   const bool exists = lstat(target_.c_str(), &old) == 0;
   if (exists && ifExists == IfExists::kKeep) return Fail(EEXIST);
   if (exists && S_ISREG(old.st_mode) && ReadOnlyForUser(old)) return Fail(EACCES);
-  const mode_t mode = mode_ ? *mode_ : exists && S_ISREG(old.st_mode) ? old.st_mode & 07777 : NewFileMode();
+  const mode_t mode = mode_                            ? *mode_
+                      : exists && S_ISREG(old.st_mode) ? old.st_mode & 07777
+                                                       : NewFileMode();
   if (fchmod(fd_, mode) != 0 || fsync(fd_) != 0) return Fail(errno);
   const int closed = close(fd_);
   fd_ = -1;

@@ -53,7 +53,8 @@ DosWorld::DosWorld(const HostSetup& setup) : env_(DosEnvironmentFromHost(setup.e
   MountTable mounts = MountsFromSetup(setup);
   const StartPlace start = ChooseStart(mounts, setup.currentDirectory);
   for (size_t i = 0; i < mounts.size(); ++i) {
-    if (mounts[i]) drives_[i].medium = std::make_shared<HostDrive>(mounts[i]->root, mounts[i]->createWhenUsed);
+    if (mounts[i])
+      drives_[i].medium = std::make_shared<HostDrive>(mounts[i]->root, mounts[i]->createWhenUsed);
   }
   drives_[kCommandDriveLetter - 'A'].medium = std::make_shared<CommandDrive>();
   current_ = start.drive;
@@ -85,9 +86,10 @@ std::optional<DosWorld::Target> DosWorld::Parse(std::string_view dosPath) const 
   const char letter = parsed->drive != 0 ? parsed->drive : current_;
   const DriveState& state = drives_[*DriveIndex(letter)];
   if (!state.medium) return std::nullopt;
-  return Target{letter, state.medium.get(),
-                ApplyParts(parsed->absolute ? std::vector<std::string>{} : state.cwd, parsed->parts),
-                parsed->trailingSeparator};
+  return Target{
+      letter, state.medium.get(),
+      ApplyParts(parsed->absolute ? std::vector<std::string>{} : state.cwd, parsed->parts),
+      parsed->trailingSeparator};
 }
 
 void DosWorld::ChangeDirectory(std::string_view dosPath) {

@@ -27,7 +27,8 @@ std::string UnresolvedReason(const DosWorld& world, std::string_view dosPath) {
 Resolved Changeable(const DosWorld& world, const std::string& operation, std::string_view dosPath) {
   auto resolved = world.Resolve(dosPath);
   if (!resolved) throw DosError(operation, std::string(dosPath), UnresolvedReason(world, dosPath));
-  if (resolved->hostPath.empty()) throw DosError(operation, resolved->DosPath(), std::strerror(EROFS));
+  if (resolved->hostPath.empty())
+    throw DosError(operation, resolved->DosPath(), std::strerror(EROFS));
   return *resolved;
 }
 
@@ -52,7 +53,8 @@ void DosWorld::Rename(std::string_view from, std::string_view to) {
   }
   if (source.drive != target.drive) throw DosError(operation, both, std::strerror(EXDEV));
   struct stat info {};
-  if (lstat(source.hostPath.c_str(), &info) != 0) throw DosError(operation, both, std::strerror(errno));
+  if (lstat(source.hostPath.c_str(), &info) != 0)
+    throw DosError(operation, both, std::strerror(errno));
   if (const int error = RenameNoReplace(source.hostPath, target.hostPath); error != 0) {
     throw DosError(operation, both, std::strerror(error));
   }

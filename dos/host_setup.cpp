@@ -15,7 +15,8 @@ HostSetup HostSetupFromProcess() {
     const std::string_view text = *variable;
     const size_t equals = text.find('=');
     if (equals == std::string_view::npos) continue;
-    setup.environment.emplace(std::string(text.substr(0, equals)), std::string(text.substr(equals + 1)));
+    setup.environment.emplace(std::string(text.substr(0, equals)),
+                              std::string(text.substr(equals + 1)));
   }
   std::error_code error;
   setup.currentDirectory = std::filesystem::current_path(error);  // empty when it was removed

@@ -60,7 +60,8 @@ MountTable MountsFromSetup(const HostSetup& setup) {
     if (name.size() != kDrivePrefix.size() + 1 || !name.starts_with(kDrivePrefix)) continue;
     const char letter = name.back();
     if (letter < 'A' || letter > 'Z' || letter == kCommandDriveLetter || value.empty()) continue;
-    mounts[letter - 'A'] = Mount{fs::absolute(setup.currentDirectory / value).lexically_normal(), false};
+    mounts[letter - 'A'] =
+        Mount{fs::absolute(setup.currentDirectory / value).lexically_normal(), false};
   }
   return mounts;
 }

@@ -30,7 +30,8 @@ struct StartPlace {
 };
 
 // The drive and directory holding the host's current directory (the deepest mount when mounts
-// nest); when none does, A: is mounted on the current directory and A:\ is the start.
+// nest); when none does, A: is mounted on the current directory (in place of any KRX_DRIVE_A)
+// and A:\ is the start.
 StartPlace ChooseStart(MountTable& mounts, const std::filesystem::path& hostCurrentDirectory);
 
 }  // namespace krx::dos

@@ -43,7 +43,9 @@ bool MatchHalf(std::string_view pattern, std::string_view text) {
 
 }  // namespace
 
-bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
 
 bool MatchesWildcard(std::string_view pattern, std::string_view name) {
   const std::string upperPattern = UpperCaseDos(pattern);
@@ -55,7 +57,8 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
   const std::string_view nameBase = nameDot == std::string_view::npos ? n : n.substr(0, nameDot);
   const std::string_view nameExt =
       nameDot == std::string_view::npos ? std::string_view() : n.substr(nameDot + 1);
-  return MatchHalf(p.substr(0, patternDot), nameBase) && MatchHalf(p.substr(patternDot + 1), nameExt);
+  return MatchHalf(p.substr(0, patternDot), nameBase) &&
+         MatchHalf(p.substr(patternDot + 1), nameExt);
 }
 
 }  // namespace krx::dos

@@ -55,7 +55,7 @@ TEST_F(DosTest, RefusedChangesNameWhatFailed) {
 
 struct StartCase {
   const char* name;
-  const char* hostDirectory;  // below tmp
+  const char* hostDirectory;                  // below tmp
   std::map<std::string, std::string> mounts;  // drive variable -> folder below tmp
   const char* currentPath;
 };
@@ -84,10 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"AtTheRootOfC", "c", {{"KRX_DRIVE_C", "c"}}, "C:\\"},
         StartCase{"ThroughALink", "link-to-c/Kit/Sub", {{"KRX_DRIVE_C", "c"}}, "C:\\KIT\\SUB"},
         StartCase{"OutsideEveryDrive", "elsewhere", {{"KRX_DRIVE_C", "c"}}, "A:\\"},
-        StartCase{"TheDeepestMount", "c/Kit/Sub/deep",
-                  {{"KRX_DRIVE_C", "c"}, {"KRX_DRIVE_E", "c/Kit"}}, "E:\\SUB\\DEEP"},
+        StartCase{"TheDeepestMount",
+                  "c/Kit/Sub/deep",
+                  {{"KRX_DRIVE_C", "c"}, {"KRX_DRIVE_E", "c/Kit"}},
+                  "E:\\SUB\\DEEP"},
         StartCase{"DefaultC", "home/.local/share/krx/drive_c/kit", {}, "C:\\KIT"},
-        StartCase{"DefaultCUnderXdg", "xdg/krx/drive_c/Logs", {{"XDG_DATA_HOME", "xdg"}}, "C:\\LOGS"}),
+        StartCase{
+            "DefaultCUnderXdg", "xdg/krx/drive_c/Logs", {{"XDG_DATA_HOME", "xdg"}}, "C:\\LOGS"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DosTest, OutsideEveryDriveTheHostDirectoryBecomesA) {

@@ -36,7 +36,9 @@ class DosTest : public ::testing::Test {
     return setup;
   }
 
-  DosWorld World(const fs::path& currentDirectory = {}) const { return DosWorld(Setup(currentDirectory)); }
+  DosWorld World(const fs::path& currentDirectory = {}) const {
+    return DosWorld(Setup(currentDirectory));
+  }
 
   // Makes a host file below `c` (folders included).
   void File(const std::string& relative, std::string_view bytes = "x") const {

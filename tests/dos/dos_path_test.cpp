@@ -1,7 +1,8 @@
 // Resolving DOS paths: drive prefixes, separators, "." and "..", case-insensitive names.
+#include "dos/dos_path.h"
+
 #include <gtest/gtest.h>
 
-#include "dos/dos_path.h"
 #include "dos_fixture.h"
 
 namespace krx::dos {
@@ -30,24 +31,26 @@ TEST_P(ResolveTest, LeadsToTheHostFolderOfItsDrive) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ResolveTest,
-    ::testing::Values(PathCase{"C:\\KIT", "C:\\Kit", "Kit"},
-                      PathCase{"\\kit\\sub", "C:\\Kit\\Sub", "Kit/Sub"},
-                      PathCase{"sub", "C:\\Kit\\Sub", "Kit/Sub"},
-                      PathCase{"c:sub", "C:\\Kit\\Sub", "Kit/Sub"},
-                      PathCase{"..\\docs\\READ.ME", "C:\\Docs\\Read.Me", "Docs/Read.Me"},
-                      PathCase{"/kit/./sub/", "C:\\Kit\\Sub", "Kit/Sub"},
-                      PathCase{"\\\\KIT\\\\\\SUB", "C:\\Kit\\Sub", "Kit/Sub"},
-                      PathCase{"", "C:\\Kit", "Kit"},
-                      PathCase{".", "C:\\Kit", "Kit"},
-                      PathCase{"..\\..\\..", "C:\\", ""},
-                      PathCase{"SUB\\..\\..\\DOCS", "C:\\Docs", "Docs"},
-                      // Names not found are kept as given, for making new files.
-                      PathCase{"C:\\NEW\\File.Txt", "C:\\NEW\\File.Txt", "NEW/File.Txt"},
-                      PathCase{"sub\\New", "C:\\Kit\\Sub\\New", "Kit/Sub/New"},
-                      PathCase{"Z:command.com", "Z:\\COMMAND.COM", nullptr},
-                      PathCase{"z:\\", "Z:\\", nullptr}));
+const PathCase kPathCases[] = {
+    PathCase{"C:\\KIT", "C:\\Kit", "Kit"},
+    PathCase{"\\kit\\sub", "C:\\Kit\\Sub", "Kit/Sub"},
+    PathCase{"sub", "C:\\Kit\\Sub", "Kit/Sub"},
+    PathCase{"c:sub", "C:\\Kit\\Sub", "Kit/Sub"},
+    PathCase{"..\\docs\\READ.ME", "C:\\Docs\\Read.Me", "Docs/Read.Me"},
+    PathCase{"/kit/./sub/", "C:\\Kit\\Sub", "Kit/Sub"},
+    PathCase{"\\\\KIT\\\\\\SUB", "C:\\Kit\\Sub", "Kit/Sub"},
+    PathCase{"", "C:\\Kit", "Kit"},
+    PathCase{".", "C:\\Kit", "Kit"},
+    PathCase{"..\\..\\..", "C:\\", ""},
+    PathCase{"SUB\\..\\..\\DOCS", "C:\\Docs", "Docs"},
+    // Names not found are kept as given, for making new files.
+    PathCase{"C:\\NEW\\File.Txt", "C:\\NEW\\File.Txt", "NEW/File.Txt"},
+    PathCase{"sub\\New", "C:\\Kit\\Sub\\New", "Kit/Sub/New"},
+    PathCase{"Z:command.com", "Z:\\COMMAND.COM", nullptr},
+    PathCase{"z:\\", "Z:\\", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, ResolveTest, ::testing::ValuesIn(kPathCases));
 
 TEST_F(DosTest, ResolveIsEmptyForDrivesThatAreNotThere) {
   DosWorld world = World();

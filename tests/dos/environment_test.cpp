@@ -23,13 +23,19 @@ TEST_P(EnvironmentTest, ComesFromKrxSetVariablesOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Hosts, EnvironmentTest,
     ::testing::Values(
-        EnvironmentCase{"Defaults", {{"SHELL", "/bin/bash"}, {"PATH", "/usr/bin"}},
+        EnvironmentCase{"Defaults",
+                        {{"SHELL", "/bin/bash"}, {"PATH", "/usr/bin"}},
                         {{"COMSPEC", "Z:\\COMMAND.COM"}, {"SHELL", ""}, {"PATH", ""}}},
-        EnvironmentCase{"Set", {{"KRX_SET_COMSPEC", "C:\\DOS\\COMMAND.COM"}, {"KRX_SET_SHELL", "C:\\X.COM"}},
-                        {{"COMSPEC", "C:\\DOS\\COMMAND.COM"}, {"SHELL", "C:\\X.COM"}}},
+        EnvironmentCase{
+            "Set",
+            {{"KRX_SET_COMSPEC", "C:\\DOS\\COMMAND.COM"}, {"KRX_SET_SHELL", "C:\\X.COM"}},
+            {{"COMSPEC", "C:\\DOS\\COMMAND.COM"}, {"SHELL", "C:\\X.COM"}}},
         EnvironmentCase{"Cleared", {{"KRX_SET_COMSPEC", ""}}, {{"COMSPEC", ""}}},
-        EnvironmentCase{"NamesUpperCase", {{"KRX_SET_path", "C:\\DOS"}}, {{"PATH", "C:\\DOS"}, {"path", "C:\\DOS"}}},
-        EnvironmentCase{"ValuesInCp437", {{"KRX_SET_CITY", "Z\xC3\xBCrich"}}, {{"CITY", "Z\x81rich"}}},
+        EnvironmentCase{"NamesUpperCase",
+                        {{"KRX_SET_path", "C:\\DOS"}},
+                        {{"PATH", "C:\\DOS"}, {"path", "C:\\DOS"}}},
+        EnvironmentCase{
+            "ValuesInCp437", {{"KRX_SET_CITY", "Z\xC3\xBCrich"}}, {{"CITY", "Z\x81rich"}}},
         EnvironmentCase{"NoName", {{"KRX_SET_", "x"}}, {{"", ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -84,13 +84,14 @@ TEST_F(DosTest, WriteTextFileGivesNewFilesTheUsualPermissions) {
   world.WriteTextFile("NEW.BAT", {"x"});
   umask(mask);
   EXPECT_EQ(fs::status(c / "NEW.BAT").permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
 }
 
 TEST_F(DosTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   File("Kit/LOG.BAT", "old");
   fs::permissions(c / "Kit" / "LOG.BAT", fs::perms::owner_read);  // read-only: DOS refuses
-  Folder("Kit/JR.BAT");                                          // a folder of that name
+  Folder("Kit/JR.BAT");                                           // a folder of that name
   DosWorld world = World(c / "Kit");
   EXPECT_THROW(world.WriteTextFile("LOG.BAT", {"new"}), DosError);
   EXPECT_EQ(Read(c / "Kit" / "LOG.BAT"), "old");

@@ -30,15 +30,15 @@ TEST_P(FindFilterTest, IncludesSpecialEntriesOnlyWithTheirBit) {
   EXPECT_EQ(Names(World().Find("*.DOC", GetParam().attrMask)), GetParam().names);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Masks, FindFilterTest,
-    ::testing::Values(FilterCase{0, {"A.DOC", "RO.DOC"}},
-                      FilterCase{kReadOnly, {"A.DOC", "RO.DOC"}},
-                      FilterCase{kHidden, {".HIDDEN.DOC", "A.DOC", "RO.DOC"}},
-                      FilterCase{kSystem, {"A.DOC", "RO.DOC"}},
-                      FilterCase{kDirectory, {"A.DOC", "RO.DOC", "SUB.DOC"}},
-                      FilterCase{kHidden | kSystem | kDirectory,
-                                 {".HIDDEN.DOC", "A.DOC", "RO.DOC", "SUB.DOC"}}));
+INSTANTIATE_TEST_SUITE_P(Masks, FindFilterTest,
+                         ::testing::Values(FilterCase{0, {"A.DOC", "RO.DOC"}},
+                                           FilterCase{kReadOnly, {"A.DOC", "RO.DOC"}},
+                                           FilterCase{kHidden, {".HIDDEN.DOC", "A.DOC", "RO.DOC"}},
+                                           FilterCase{kSystem, {"A.DOC", "RO.DOC"}},
+                                           FilterCase{kDirectory, {"A.DOC", "RO.DOC", "SUB.DOC"}},
+                                           FilterCase{
+                                               kHidden | kSystem | kDirectory,
+                                               {".HIDDEN.DOC", "A.DOC", "RO.DOC", "SUB.DOC"}}));
 
 TEST_F(DosTest, FindReportsAttributesSizeAndHostPath) {
   File("A.DOC", "12345");
@@ -61,7 +61,8 @@ TEST_F(DosTest, FindSortsByNameIgnoringCaseAndKeepsTheHostsCase) {
   File("C.TXT");
   File("a.TXT");
   File("Readme");
-  EXPECT_EQ(Names(World().Find("*.*", 0)), (std::vector<std::string>{"a.TXT", "b.txt", "C.TXT", "Readme"}));
+  EXPECT_EQ(Names(World().Find("*.*", 0)),
+            (std::vector<std::string>{"a.TXT", "b.txt", "C.TXT", "Readme"}));
 }
 
 TEST_F(DosTest, FindNeverListsDotEntriesOrSpecialFiles) {
@@ -80,7 +81,8 @@ TEST_F(DosTest, FindSearchesTheFolderItsPatternNames) {
   File("Kit/Docs/JR.DOC");
   File("Kit/OTHER.DOC");
   DosWorld world = World();
-  EXPECT_EQ(Names(world.Find("kit\\docs\\*.doc", 0)), (std::vector<std::string>{"JR.DOC", "LOG.DOC"}));
+  EXPECT_EQ(Names(world.Find("kit\\docs\\*.doc", 0)),
+            (std::vector<std::string>{"JR.DOC", "LOG.DOC"}));
   EXPECT_EQ(Names(world.Find("C:/KIT/DOCS/LOG.DOC", 0)), (std::vector<std::string>{"LOG.DOC"}));
   EXPECT_TRUE(world.Find("kit\\nothing\\*.doc", 0).empty());
   EXPECT_TRUE(world.Find("kit\\other.doc\\*.*", 0).empty());
