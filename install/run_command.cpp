@@ -1,0 +1,36 @@
+// RunCommand: hands one command line to the command interpreter, or ends the run when the
+// interpreter cannot be started.
+#include <string>
+
+#include "install/installer.h"
+#include "shell/command_interpreter.h"
+
+namespace krx::install {
+
+namespace {
+
+constexpr std::string_view kNoInterpreterText =
+    " ERROR: Cannot locate COMMAND.COM - INSTALL aborted. ";
+constexpr std::string_view kInterpreterVariable = "COMSPEC";
+constexpr std::string_view kDefaultInterpreter = "\\COMMAND.COM";
+// The interpreter gets "/C " and the line as its command tail, which holds 127 characters.
+constexpr std::size_t kMaxCommandLine = 124;
+
+std::string InterpreterPath(const dos::DosWorld& world) {
+  std::string comspec = world.GetEnv(kInterpreterVariable);
+  return comspec.empty() ? std::string(kDefaultInterpreter) : comspec;
+}
+
+}  // namespace
+
+void RunCommand(Installer& in, std::string_view commandLine) {
+  if (commandLine.size() > kMaxCommandLine || !dos::FileExists(in.dos, InterpreterPath(in.dos))) {
+    PrintText(in.con, kNoInterpreterText, true);
+    throw ProgramEnd{kExitNoInterpreter};
+  }
+  // The command's exit status is not looked at: the user reads its messages at the pause.
+  shell::RunLine(in.dos, commandLine,
+                 [&in](std::string_view line) { PrintText(in.con, line, true); });
+}
+
+}  // namespace krx::install

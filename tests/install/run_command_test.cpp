@@ -1,0 +1,90 @@
+// RunCommand: which interpreter counts as startable, the abort, and the command's output.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "install/installer_fixture.h"
+
+namespace krx::testing {
+namespace {
+
+constexpr std::string_view kAbortText = " ERROR: Cannot locate COMMAND.COM - INSTALL aborted. ";
+constexpr std::string_view kUnknownCommand = "Bad command or file name";
+
+class RunCommandTest : public InstallerFixture {};
+
+struct InterpreterCase {
+  std::string name;
+  std::string comspec;  // KRX_SET_COMSPEC; "-" leaves the default Z:\COMMAND.COM
+  std::string driveCFile;
+  std::string distFile;
+  bool starts;
+};
+
+class InterpreterTest : public InstallerFixture,
+                        public ::testing::WithParamInterface<InterpreterCase> {};
+
+TEST_P(InterpreterTest, StartsOnlyWhenTheInterpreterFileExists) {
+  const InterpreterCase& c = GetParam();
+  if (c.comspec != "-") environment["KRX_SET_COMSPEC"] = c.comspec;
+  if (!c.driveCFile.empty()) DriveCFile(c.driveCFile);
+  if (!c.distFile.empty()) DistFile(c.distFile);
+  SetCursor(in().con, 3, 5);
+
+  if (c.starts) {
+    install::RunCommand(in(), "NOSUCH");
+    EXPECT_EQ(Row(3, 5, 4 + kUnknownCommand.size()), kUnknownCommand);
+  } else {
+    try {
+      install::RunCommand(in(), "NOSUCH");
+      FAIL() << "the run went on";
+    } catch (const install::ProgramEnd& end) {
+      EXPECT_EQ(end.status, install::kExitNoInterpreter);
+    }
+    EXPECT_EQ(Row(3, 5, 4 + kAbortText.size()), kAbortText);
+  }
+  EXPECT_EQ(screen().cursor.row, 4);
+  EXPECT_EQ(screen().cursor.col, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Comspec, InterpreterTest,
+    ::testing::Values(
+        InterpreterCase{"BuiltIn", "-", "", "", true},
+        InterpreterCase{"NamesMissingFile", "C:\\DOS\\COMMAND.COM", "", "", false},
+        InterpreterCase{"NamesExistingFile", "C:\\DOS\\COMMAND.COM", "DOS/COMMAND.COM", "", true},
+        InterpreterCase{"NamesFolder", "C:\\DOS", "DOS/COMMAND.COM", "", false},
+        InterpreterCase{"UnsetNoRootInterpreter", "", "COMMAND.COM", "", false},
+        InterpreterCase{"UnsetRootInterpreterOnCurrentDrive", "", "", "COMMAND.COM", true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(RunCommandTest, LineLengthLimitIs124Characters) {
+  install::RunCommand(in(), std::string(124, 'X'));
+  EXPECT_EQ(Row(1, 1, kUnknownCommand.size()), kUnknownCommand);
+
+  EXPECT_THROW(install::RunCommand(in(), std::string(125, 'X')), install::ProgramEnd);
+  EXPECT_EQ(Row(2, 1, kAbortText.size()), kAbortText);
+}
+
+TEST_F(RunCommandTest, OutputIsTeletypeTextThatScrollsAtTheBottom) {
+  PrintAt(in().con, "top", 1, 1, 0);
+  PrintAt(in().con, "second", 2, 1, 31);
+  SetCursor(in().con, 24, 20);
+
+  install::RunCommand(in(), "NOSUCH");
+  EXPECT_EQ(RowTrimmed(screen(), 24), std::string(19, ' ') + std::string(kUnknownCommand));
+  EXPECT_EQ(Attr(24, 20), 7);
+  EXPECT_EQ(screen().cursor.row, 25);
+
+  install::RunCommand(in(), "NOSUCH");
+  EXPECT_EQ(RowTrimmed(screen(), 1), "second");
+  EXPECT_EQ(Attr(1, 1), 31);
+  EXPECT_EQ(RowTrimmed(screen(), 23), std::string(19, ' ') + std::string(kUnknownCommand));
+  EXPECT_EQ(RowTrimmed(screen(), 24), kUnknownCommand);
+  EXPECT_EQ(RowTrimmed(screen(), 25), "");
+  EXPECT_EQ(screen().cursor.row, 25);
+  EXPECT_EQ(screen().cursor.col, 1);
+}
+
+}  // namespace
+}  // namespace krx::testing
