@@ -1,0 +1,81 @@
+// The yes-or-no question: its layout, the keys it takes and ignores, and long prompts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/boxes.h"
+#include "console/memory_backend.h"
+#include "install/installer.h"
+#include "install/installer_fixture.h"
+
+namespace krx::testing {
+namespace {
+
+constexpr int kBoxAttr = 31;
+
+class AskYesNoTest : public InstallerFixture {
+ public:
+  void SetUp() override {
+    in();
+    DrawBox(con, 1, kScreenCols, 1, kScreenRows, 0, kBoxAttr, kBoxAttr, 0);
+  }
+  int Ask(int row, int column, std::string_view prompt, std::string_view typed) {
+    keys.ScriptText(typed);
+    int result = 1;  // neither answer, so a result left unwritten shows
+    install::AskYesNo(in(), row, column, prompt, result);
+    return result;
+  }
+};
+
+struct FreshQuestion : AskYesNoTest {
+  FreshQuestion() { SetUp(); }
+  void TestBody() override {}
+};
+
+TEST_F(AskYesNoTest, ShowsThePromptAndWaitsForTheAnswerTwoCellsBehindIt) {
+  // The cell between the "?" and the answer is left as it was.
+  PrintAt(con, "#", 21, 71, 0);
+  EXPECT_EQ(Ask(21, 46, "MAKE NEW DIRECTORY", "y"), -1);
+  EXPECT_EQ(Row(21, 46, 72), "MAKE NEW DIRECTORY (Y/N)?#Y");
+  for (int col = 46; col <= 72; ++col) EXPECT_EQ(Attr(21, col), kBoxAttr) << col;
+  EXPECT_EQ(screen().cursor, (CursorState{21, 72, true}));
+}
+
+TEST_F(AskYesNoTest, TakesOnlyYOrNInEitherCase) {
+  struct Case {
+    std::string typed;  // only its last character is an answer
+    int result;
+    char shown;
+  };
+  const Case cases[] = {
+      {"y", -1, 'Y'},
+      {"Y", -1, 'Y'},
+      {"n", 0, 'N'},
+      {"N", 0, 'N'},
+      {"1 \r\x1bqx\x19n", 0, 'N'},  // digits, blank, Enter, Esc, other letters, Ctrl+Y: ignored
+  };
+  for (const Case& c : cases) {
+    FreshQuestion q;
+    EXPECT_EQ(q.Ask(10, 5, "INSTALL", c.typed), c.result) << c.typed;
+    EXPECT_TRUE(q.keys.ScriptDone()) << c.typed;
+    EXPECT_EQ(q.Row(10, 5, 20), std::string("INSTALL (Y/N)? ") + c.shown) << c.typed;
+  }
+}
+
+TEST_F(AskYesNoTest, AnAnswerPastTheRightEdgeFollowsTheWrappedPromptOntoTheNextRow) {
+  const std::string prompt(30, 'P');  // 46 + 30 + 8 = column 84
+  EXPECT_EQ(Ask(21, 46, prompt, "y"), -1);
+  EXPECT_EQ(Row(21, 46, 80), std::string(30, 'P') + " (Y/N");
+  EXPECT_EQ(Row(22, 1, 4), ")? Y");
+  EXPECT_EQ(screen().cursor, (CursorState{22, 4, true}));
+}
+
+TEST_F(AskYesNoTest, AnAnswerPastTheLastCellIsShownInIt) {
+  EXPECT_EQ(Ask(25, 60, std::string(20, 'P'), "n"), 0);
+  EXPECT_EQ(Row(25, 60, 79), std::string(20, 'P'));
+  EXPECT_EQ(screen().at(25, 80).ch, 'N');
+  EXPECT_EQ(screen().cursor, (CursorState{25, 80, true}));
+}
+
+}  // namespace
+}  // namespace krx::testing
