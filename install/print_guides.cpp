@@ -43,8 +43,8 @@ constexpr int kBoxLeft = 3, kBoxRight = 76, kBoxTop = 14, kBoxBottom = 23, kBoxS
 constexpr int kBoxShadowAttr = 8;
 constexpr int kTextColumn = 13;
 constexpr int kFirstQuestionRow = 16;
-// The box's last interior row: from the seventh guide on the questions stay here, with their
-// messages on the bottom edge below.
+// The box's last interior row: the seventh guide is offered here, and so is every later one,
+// with its messages on the bottom edge below.
 constexpr int kLastQuestionRow = kBoxBottom - 1;
 
 bool IsYes(std::string_view key) { return key == "Y" || key == "y"; }

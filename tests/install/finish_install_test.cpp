@@ -199,6 +199,15 @@ TEST_F(FinishInstallTest, RefusedDriveOrDirectoryChangeIsAFileSystemError) {
   }
 }
 
+TEST_F(FinishInstallTest, ViewerIsCopiedIntoTheTarget) {
+  DistFile("VIEW-KRX.EXE", "viewer");
+  MakeDriveCFolder("\\LOG-KRX");
+  Target("C:", "\\LOG-KRX");
+  EXPECT_EQ(Finish(), install::kExitNormal);
+  EXPECT_EQ(ReadFile(driveC / "LOG-KRX" / "VIEW-KRX.EXE"), "viewer");
+  EXPECT_EQ(Row(16, 52, 63), "VIEW-KRX.EXE");  // and listed as installed
+}
+
 // The viewer is copied through the command interpreter: with an interpreter that cannot be
 // started, a present viewer ends the run and a missing one is passed over.
 TEST_F(FinishInstallTest, ViewerIsCopiedOnlyWhenTheDistributionHasIt) {
