@@ -1,0 +1,69 @@
+// Running a program named on the command line: self-extracting archives are unpacked.
+#include "shell/program_command.h"
+
+#include <array>
+#include <optional>
+#include <system_error>
+
+#include "shell/archive_extract.h"
+#include "shell/command_words.h"
+#include "shell/dos_path_text.h"
+#include "shell/sfx_archive.h"
+#include "shell/shell_texts.h"
+
+namespace krx::shell {
+
+namespace {
+
+constexpr std::string_view kReplaceOption = "-o";
+constexpr std::string_view kCurrentFolder = ".";
+constexpr std::array<std::string_view, 2> kProgramExtensions = {".COM", ".EXE"};
+
+// The program file a command name stands for, if any.
+std::optional<dos::DirEntry> FindProgram(const dos::DosWorld& world, const std::string& name) {
+  if (HasWildcard(name)) return std::nullopt;
+  std::vector<std::string> candidates = {name};
+  if (!HasExtension(name)) {
+    for (std::string_view extension : kProgramExtensions)
+      candidates.push_back(name + std::string(extension));
+  }
+  for (const std::string& candidate : candidates) {
+    for (dos::DirEntry& entry : world.Find(candidate, dos::kHidden | dos::kSystem)) {
+      if (!entry.hostPath.empty()) return std::move(entry);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunProgram(dos::DosWorld& world, std::span<const std::string> words, const Output& out) {
+  const auto program = FindProgram(world, words.front());
+  const auto archive = program ? OpenSelfExtractor(program->hostPath) : nullptr;
+  if (!archive) {
+    out(kBadCommand);
+    return 1;
+  }
+
+  bool replace = false;
+  std::optional<std::string> folder;
+  for (const std::string& word : words.subspan(1)) {
+    if (SameWord(word, kReplaceOption)) {
+      replace = true;
+    } else if (!folder) {
+      folder = word;
+    }
+  }
+  const std::string target = folder.value_or(std::string(kCurrentFolder));
+  const auto where = world.Resolve(WithoutTrailingSeparators(target));
+  std::error_code ignored;
+  if (!where || where->hostPath.empty() ||
+      !std::filesystem::is_directory(where->hostPath, ignored)) {
+    out(std::string(kPathNotFound) + target);
+    return 1;
+  }
+  out(std::string(kUnpacking) + program->name + std::string(kUnpackingInto) + where->DosPath());
+  return ExtractArchive(world, *archive, *where, replace, out);
+}
+
+}  // namespace krx::shell

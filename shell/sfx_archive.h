@@ -1,0 +1,50 @@
+// Finding and opening the archive inside a self-extracting program with libarchive.
+#pragma once
+
+#include <locale.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "shell/unique_fd.h"
+
+struct archive;
+
+namespace krx::shell {
+
+struct ArchiveFree {
+  void operator()(archive* reader) const;
+};
+using ArchiveReader = std::unique_ptr<archive, ArchiveFree>;
+
+// While it lives, this thread reads and converts text as UTF-8, whatever the program's locale,
+// so that entry names come out of libarchive the same way everywhere.
+class Utf8Names {
+ public:
+  Utf8Names();
+  ~Utf8Names();
+  Utf8Names(const Utf8Names&) = delete;
+  Utf8Names& operator=(const Utf8Names&) = delete;
+
+ private:
+  locale_t utf8_ = nullptr;
+  locale_t previous_ = nullptr;
+};
+
+// An archive found in a program, ready to be read entry by entry. Entry names come out in
+// UTF-8: names a ZIP marks as UTF-8 as they are, all others read as code page 437.
+struct SfxArchive {
+  Utf8Names names;  // first: the readers below convert names under it
+  UniqueFd program;
+  ArchiveReader reader;
+  // The ZIP directory at the archive's end is missing (a cut-off file): the entries are read
+  // one after another as far as the data goes, and the archive counts as damaged.
+  bool endMissing = false;
+};
+
+// Opens the archive in a program: ZIP data after a DOS stub, with or without its offsets
+// counting the stub, or LHA data after a stub. Null when the program holds no archive that can
+// be read, such as an ordinary DOS program.
+std::unique_ptr<SfxArchive> OpenSelfExtractor(const std::filesystem::path& program);
+
+}  // namespace krx::shell

@@ -1,0 +1,344 @@
+// Self-extracting archives run as programs: layouts, names, replacing and keeping files, and
+// archives that try to write where they must not or are damaged.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "archive_builder.h"
+#include "shell_fixture.h"
+
+namespace krx::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+const std::string kProgram = "MZ the log program\r\n";
+const std::string kReadme = "Read me first.\r\n";
+
+std::vector<ArchiveEntry> PackageEntries() {
+  return {{"LOG-KRX.EXE", kProgram},
+          {"SUB/", "", ArchiveEntry::Kind::kFolder},
+          {"SUB/README.TXT", kReadme}};
+}
+
+enum class Layout { kZip, kZipAdjusted, kLha };
+
+std::string MakeSfx(Layout layout, const std::vector<ArchiveEntry>& entries) {
+  const std::string stub = DosStub();
+  switch (layout) {
+    case Layout::kZip:
+      return stub + MakeZip(entries);
+    case Layout::kZipAdjusted:
+      return stub + AdjustZipOffsets(MakeZip(entries), static_cast<uint32_t>(stub.size()));
+    case Layout::kLha: {
+      std::vector<ArchiveEntry> files;
+      for (ArchiveEntry entry : entries) {
+        if (entry.kind != ArchiveEntry::Kind::kFile) continue;
+        std::replace(entry.name.begin(), entry.name.end(), '/', '\\');
+        files.push_back(entry);
+      }
+      return stub + MakeLha(files);
+    }
+  }
+  return {};
+}
+
+class SelfExtractingTest : public ShellFixture {
+ protected:
+  void Distribute(const std::string& name, const std::string& bytes) {
+    WriteFile(dist / name, bytes);
+  }
+  void PackageArchive(Layout layout = Layout::kZip) {
+    Distribute("LOGKRX.EXE", MakeSfx(layout, PackageEntries()));
+  }
+  fs::path Target() const { return driveC / "LOG-KRX"; }
+  void MakeTarget() { fs::create_directories(Target()); }
+};
+
+TEST_F(SelfExtractingTest, EveryLayoutUnpacksThePackageIntoTheTarget) {
+  for (Layout layout : {Layout::kZip, Layout::kZipAdjusted, Layout::kLha}) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    fs::remove_all(Target());
+    MakeTarget();
+    PackageArchive(layout);
+
+    const CommandResult result = Run("LOGKRX.EXE C:\\LOG-KRX\\ ");
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.lines,
+              (Lines{"Unpacking LOGKRX.EXE into C:\\LOG-KRX", "  Unpacked LOG-KRX.EXE",
+                     "  Unpacked SUB\\README.TXT", "        2 file(s) unpacked"}));
+    EXPECT_EQ(ReadFile(Target() / "LOG-KRX.EXE"), kProgram);
+    EXPECT_EQ(ReadFile(Target() / "SUB" / "README.TXT"), kReadme);
+    EXPECT_EQ(TreeOf(driveC.path()),
+              (std::vector<std::string>{"LOG-KRX", "LOG-KRX/LOG-KRX.EXE", "LOG-KRX/SUB",
+                                        "LOG-KRX/SUB/README.TXT"}));
+  }
+}
+
+TEST_F(SelfExtractingTest, ProgramNamesAreFoundAsDosFindsThem) {
+  Distribute("TOOL.COM", MakeSfx(Layout::kZip, {{"TOOL.TXT", "tool"}}));
+  const struct {
+    std::string_view line;
+    fs::path unpacked;
+  } cases[] = {
+      {"LOGKRX.EXE C:\\LOG-KRX\\", "LOG-KRX/LOG-KRX.EXE"},
+      {"logkrx c:\\log-krx", "LOG-KRX/LOG-KRX.EXE"},
+      {"A:\\LOGKRX C:\\LOG-KRX\\", "LOG-KRX/LOG-KRX.EXE"},
+      {"\tLOGKRX.EXE\tC:\\LOG-KRX\\\t", "LOG-KRX/LOG-KRX.EXE"},
+      {"TOOL C:\\", "TOOL.TXT"},
+  };
+  PackageArchive();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    fs::remove_all(Target());
+    fs::remove(driveC / "TOOL.TXT");
+    MakeTarget();
+    EXPECT_EQ(Run(c.line).status, 0);
+    EXPECT_TRUE(fs::is_regular_file(driveC.path() / c.unpacked));
+  }
+}
+
+TEST_F(SelfExtractingTest, TheRootOfADriveIsATarget) {
+  PackageArchive();
+  EXPECT_EQ(Run("LOGKRX.EXE C:\\ ").status, 0);
+  EXPECT_EQ(ReadFile(driveC / "LOG-KRX.EXE"), kProgram);
+  EXPECT_EQ(ReadFile(driveC / "SUB" / "README.TXT"), kReadme);
+}
+
+TEST_F(SelfExtractingTest, ExistingFilesAreKeptUnlessReplacingWasAsked) {
+  const struct {
+    std::string_view line;
+    bool replaced;
+  } cases[] = {
+      {"LOGKRX.EXE C:\\LOG-KRX\\ ", false},
+      {"LOGKRX.EXE C:\\LOG-KRX\\  -o", true},
+      {"LOGKRX.EXE C:\\LOG-KRX\\ -O", true},
+      {"LOGKRX.EXE -o C:\\LOG-KRX\\", true},
+  };
+  PackageArchive();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    fs::remove_all(Target());
+    WriteFile(Target() / "log-krx.exe", "old program");  // matched without case, as DOS does
+
+    const CommandResult result = Run(c.line);
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(ReadFile(Target() / "log-krx.exe"), c.replaced ? kProgram : "old program");
+    EXPECT_FALSE(fs::exists(Target() / "LOG-KRX.EXE") && !fs::exists(Target() / "log-krx.exe"));
+    EXPECT_EQ(TreeOf(Target()), (std::vector<std::string>{"SUB", "SUB/README.TXT", "log-krx.exe"}));
+    EXPECT_TRUE(HasLine(result.lines, c.replaced ? "  Unpacked LOG-KRX.EXE"
+                                                 : "  LOG-KRX.EXE exists - not replaced"))
+        << ::testing::PrintToString(result.lines);
+  }
+}
+
+TEST_F(SelfExtractingTest, HostileEntryNamesAreRefusedAndTheRestUnpacked) {
+  const std::string absolute = (outside / "EVIL.TXT").string();
+  // The ZIP reader shows a name's backslashes as slashes.
+  const struct {
+    std::string name;
+    std::string refusal;
+  } cases[] = {
+      {"../EVIL.TXT", "../EVIL.TXT - \"..\" in name"},
+      {"..\\EVIL.TXT", "../EVIL.TXT - \"..\" in name"},
+      {"SUB/../../EVIL.TXT", "SUB/../../EVIL.TXT - \"..\" in name"},
+      {absolute, absolute + " - absolute name"},
+      {"\\EVIL.TXT", "/EVIL.TXT - absolute name"},
+      {"C:\\EVIL.TXT", "C:/EVIL.TXT - drive letter in name"},
+      {"C:EVIL.TXT", "C:EVIL.TXT - drive letter in name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Target());
+    MakeTarget();
+    Distribute("BAD.EXE", MakeSfx(Layout::kZip, {{c.name, "evil"}, {"GOOD.TXT", "good"}}));
+
+    const CommandResult result = Run("BAD.EXE C:\\LOG-KRX\\");
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(HasLine(result.lines, "  Refused " + c.refusal))
+        << ::testing::PrintToString(result.lines);
+    EXPECT_EQ(TreeOf(driveC.path()), (std::vector<std::string>{"LOG-KRX", "LOG-KRX/GOOD.TXT"}));
+    EXPECT_FALSE(fs::exists(dist / "EVIL.TXT"));
+  }
+}
+
+TEST_F(SelfExtractingTest, LinkEntriesAreRefused) {
+  MakeTarget();
+  Distribute("LINK.EXE",
+             MakeSfx(Layout::kZip, {{"LINK", outside.path().string(), ArchiveEntry::Kind::kSymlink},
+                                    {"LINK/EVIL.TXT", "evil"}}));
+
+  const CommandResult result = Run("LINK.EXE C:\\LOG-KRX");
+
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(HasLine(result.lines, "  Refused LINK - link"))
+      << ::testing::PrintToString(result.lines);
+  // With the link refused, its name is an ordinary folder inside the target.
+  EXPECT_EQ(TreeOf(Target()), (std::vector<std::string>{"LINK", "LINK/EVIL.TXT"}));
+  EXPECT_FALSE(fs::is_symlink(Target() / "LINK"));
+}
+
+TEST_F(SelfExtractingTest, FolderLinksAlreadyInTheTargetAreNeverWrittenThrough) {
+  Distribute("DEEP.EXE", MakeSfx(Layout::kZip, {{"SUB/FILE.TXT", "data"}}));
+  fs::create_directories(driveC / "ELSE");
+  const struct {
+    std::string_view label;
+    fs::path linkTo;
+    std::string_view reason;
+  } cases[] = {
+      {"out of the drive", outside.path(), "leads outside the target folder"},
+      {"elsewhere on the drive", driveC / "ELSE", "a link is in the way"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(Target());
+    MakeTarget();
+    fs::create_directory_symlink(c.linkTo, Target() / "SUB");
+
+    const CommandResult result = Run("DEEP.EXE C:\\LOG-KRX\\ -o");
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(HasLine(result.lines, "  Refused SUB\\FILE.TXT - " + std::string(c.reason)))
+        << ::testing::PrintToString(result.lines);
+    EXPECT_TRUE(fs::is_empty(driveC / "ELSE"));
+  }
+}
+
+// A link in the place of a file is at most replaced by the file: what it points to stays as it
+// was.
+TEST_F(SelfExtractingTest, FileLinksAlreadyInTheTargetAreNeverWrittenThrough) {
+  PlaceOutside("VICTIM.TXT", "precious");
+  WriteFile(driveC / "ELSE" / "VICTIM.TXT", "precious");
+  PackageArchive();
+  const struct {
+    std::string_view line;
+    fs::path linkTo;
+    bool linkReplaced;
+  } cases[] = {
+      {"LOGKRX.EXE C:\\LOG-KRX\\", outside / "VICTIM.TXT", false},
+      {"LOGKRX.EXE C:\\LOG-KRX\\ -o", outside / "VICTIM.TXT", false},
+      {"LOGKRX.EXE C:\\LOG-KRX\\", driveC / "ELSE" / "VICTIM.TXT", false},
+      {"LOGKRX.EXE C:\\LOG-KRX\\ -o", driveC / "ELSE" / "VICTIM.TXT", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.line << " " << c.linkTo);
+    fs::remove_all(Target());
+    MakeTarget();
+    fs::create_symlink(c.linkTo, Target() / "LOG-KRX.EXE");
+
+    Run(c.line);
+
+    EXPECT_EQ(ReadFile(c.linkTo), "precious");
+    EXPECT_EQ(fs::is_symlink(Target() / "LOG-KRX.EXE"), !c.linkReplaced);
+    if (c.linkReplaced) {
+      EXPECT_EQ(ReadFile(Target() / "LOG-KRX.EXE"), kProgram);
+    }
+  }
+}
+
+TEST_F(SelfExtractingTest, ACutOffArchiveKeepsWhatWasCompleteAndLosesNothing) {
+  const std::vector<ArchiveEntry> entries = {{"A.TXT", NoiseBytes(3000, 1)},
+                                             {"B.TXT", NoiseBytes(9000, 2)}};
+  const std::string zip = DosStub() + MakeZip(entries);
+  const std::string lha = MakeSfx(Layout::kLha, entries);
+  const struct {
+    std::string_view label;
+    std::string bytes;
+  } cases[] = {
+      {"zip", zip.substr(0, zip.find("PK\x03\x04", zip.find("B.TXT") - 40) + 2000)},
+      {"lha", lha.substr(0, lha.size() - 3000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(Target());
+    WriteFile(Target() / "B.TXT", "old B");
+    Distribute("CUT.EXE", c.bytes);
+
+    const CommandResult result = Run("CUT.EXE C:\\LOG-KRX\\ -o");
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(HasLineContaining(result.lines, "Archive damaged - "))
+        << ::testing::PrintToString(result.lines);
+    EXPECT_EQ(ReadFile(Target() / "A.TXT"), entries[0].data);
+    EXPECT_EQ(ReadFile(Target() / "B.TXT"), "old B");
+  }
+}
+
+TEST_F(SelfExtractingTest, AnEntryWithBadDataIsNotWritten) {
+  MakeTarget();
+  std::string sfx = MakeSfx(Layout::kLha, {{"A.TXT", "first"}, {"B.TXT", "second entry"}});
+  sfx[sfx.find("second entry")] = 'S';  // no longer matches its check sum
+  Distribute("BAD.EXE", sfx);
+
+  const CommandResult result = Run("BAD.EXE C:\\LOG-KRX\\");
+
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(HasLineContaining(result.lines, "Archive damaged - B.TXT"))
+      << ::testing::PrintToString(result.lines);
+  EXPECT_EQ(TreeOf(Target()), std::vector<std::string>{"A.TXT"});
+}
+
+// A write that fails half-way (here: the file size limit) leaves the old file as it was.
+TEST_F(SelfExtractingTest, AFailedWriteLeavesTheOldFile) {
+  WriteFile(Target() / "BIG.DAT", "old");
+  Distribute("BIG.EXE", MakeSfx(Layout::kZip, {{"BIG.DAT", NoiseBytes(200000, 3)}}));
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 100000;
+  setrlimit(RLIMIT_FSIZE, &limited);
+
+  const CommandResult result = Run("BIG.EXE C:\\LOG-KRX\\ -o");
+
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(HasLineContaining(result.lines, "Cannot write BIG.DAT - "))
+      << ::testing::PrintToString(result.lines);
+  EXPECT_EQ(ReadFile(Target() / "BIG.DAT"), "old");
+}
+
+TEST_F(SelfExtractingTest, NamesInCodePage437OrUtf8BecomeUtf8HostNames) {
+  MakeTarget();
+  Distribute("DOS.EXE", DosStub() + MakeZip({{"ÉTÉ.TXT", "summer"}}, ZipNames::kCodePage437));
+  Distribute("UNI.EXE", DosStub() + MakeZip({{"ÜBER.TXT", "over"}}, ZipNames::kUtf8Flagged));
+
+  EXPECT_EQ(Run("DOS.EXE C:\\LOG-KRX").status, 0);
+  EXPECT_EQ(Run("UNI.EXE C:\\LOG-KRX").status, 0);
+
+  EXPECT_EQ(ReadFile(Target() / "ÉTÉ.TXT"), "summer");
+  EXPECT_EQ(ReadFile(Target() / "ÜBER.TXT"), "over");
+}
+
+TEST_F(SelfExtractingTest, WhatIsNoArchiveIsABadCommand) {
+  MakeTarget();
+  // An ordinary program, even one that happens to hold ZIP's signature bytes.
+  Distribute("TOOL.EXE", DosStub() + "PK\x03\x04 not really a zip entry" + DosStub());
+  const std::string_view lines[] = {"TOOL.EXE C:\\LOG-KRX", "NOSUCH C:\\LOG-KRX",
+                                    "*.EXE C:\\LOG-KRX", "C:\\LOG-KRX"};
+  for (std::string_view line : lines) {
+    SCOPED_TRACE(line);
+    const CommandResult result = Run(line);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.lines, (Lines{"Bad command or file name"}));
+  }
+  EXPECT_TRUE(fs::is_empty(Target()));
+}
+
+TEST_F(SelfExtractingTest, AMissingTargetFolderIsReportedAndNotMade) {
+  PackageArchive();
+  const CommandResult result = Run("LOGKRX.EXE C:\\NOPE\\");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.lines, (Lines{"Path not found - C:\\NOPE\\"}));
+  EXPECT_TRUE(fs::is_empty(driveC.path()));
+}
+
+}  // namespace
+}  // namespace krx::testing
