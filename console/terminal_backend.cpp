@@ -215,11 +215,7 @@ void TerminalBackend::AnswerSignals() {
 }
 
 bool TerminalBackend::DeliverKeys(std::deque<PcKey>& buffer) {
-  if (tooSmall_) {  // keys typed at a screen the user cannot see are not acted on
-    std::deque<PcKey> ignored;
-    decoder_.TakeKeys(ignored);
-    return false;
-  }
+  if (tooSmall_) return false;  // the program waits until its screen can be seen again
   const size_t before = buffer.size();
   decoder_.TakeKeys(buffer);
   return buffer.size() > before;

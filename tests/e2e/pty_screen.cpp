@@ -1,0 +1,316 @@
+// A program in a pseudo-terminal, its output fed to libvterm and read back as CP437 cells.
+#include "pty_screen.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "console/cp437.h"
+#include "console/terminal_attrs.h"
+
+namespace krx::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The environment of the program: a clean minimal one plus the test's entries.
+std::vector<std::string> Environment(const PtyOptions& options) {
+  std::map<std::string, std::string> env = {
+      {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+      {"HOME", "/nonexistent"},
+      {"TERM", "xterm-256color"},
+      {"LANG", "C.UTF-8"},
+  };
+  for (const auto& [name, value] : options.env) env[name] = value;
+  std::vector<std::string> entries;
+  for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
+  return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& text : strings) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// In the child after fork: goes to the folder and becomes the program.
+[[noreturn]] void Exec(const PtyOptions& options, std::vector<std::string> argv,
+                       std::vector<std::string> env) {
+  if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+  const auto args = Pointers(argv);
+  const auto vars = Pointers(env);
+  execve(args[0], args.data(), vars.data());
+  const std::string message = "cannot run " + argv[0] + "\n";
+  [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
+  _exit(127);
+}
+
+int StatusOf(int waitStatus) {
+  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+  if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
+  return -1;
+}
+
+int ColourNumber(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return -1;
+}
+
+}  // namespace
+
+std::filesystem::path ProgramPath(std::string_view name) {
+  const char* dir = std::getenv("KRX_BIN_DIR");
+  if (dir == nullptr || *dir == '\0') throw std::runtime_error("KRX_BIN_DIR is not set");
+  return std::filesystem::path(dir) / name;
+}
+
+PtyScreen::PtyScreen(const PtyOptions& options) : rows_(options.rows), cols_(options.cols) {
+  if (options.argv.empty()) throw std::invalid_argument("PtyScreen needs a program");
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(cols_);
+  std::vector<std::string> env = Environment(options);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) Exec(options, options.argv, env);
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+
+  vterm_ = vterm_new(rows_, cols_);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(
+      vterm_,
+      [](const char* bytes, size_t length, void* self) {
+        static_cast<PtyScreen*>(self)->Send(std::string_view(bytes, length));
+      },
+      this);
+  screen_ = vterm_obtain_screen(vterm_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  static const VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks c{};
+    c.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+      auto* self = static_cast<PtyScreen*>(user);
+      if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean;
+      if (prop == VTERM_PROP_ALTSCREEN) self->alternateScreen_ = value->boolean;
+      return 1;
+    };
+    return c;
+  }();
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_reset(screen_, 1);
+}
+
+PtyScreen::~PtyScreen() {
+  if (!status_) {
+    kill(pid_, SIGKILL);
+    Reap(true);
+  }
+  close(master_);
+  vterm_free(vterm_);
+}
+
+void PtyScreen::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // the program has gone
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+void PtyScreen::Press(std::string_view key) {
+  Send(key);
+  if (key == tty::Esc) std::this_thread::sleep_for(100ms);
+}
+
+void PtyScreen::Reap(bool block) {
+  if (status_) return;
+  int waitStatus = 0;
+  if (waitpid(pid_, &waitStatus, block ? 0 : WNOHANG) == pid_) status_ = StatusOf(waitStatus);
+}
+
+void PtyScreen::Pump(std::chrono::milliseconds wait) {
+  if (drained_) {
+    Reap(false);
+    if (!status_) std::this_thread::sleep_for(wait);
+    return;
+  }
+  pollfd fd{master_, POLLIN, 0};
+  if (poll(&fd, 1, static_cast<int>(wait.count())) > 0) {
+    char bytes[4096];
+    const ssize_t got = read(master_, bytes, sizeof bytes);
+    if (got > 0) {
+      output_.append(bytes, static_cast<size_t>(got));
+      vterm_input_write(vterm_, bytes, static_cast<size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      drained_ = true;  // EIO: every writer of the terminal has closed it
+    }
+  }
+  Reap(false);
+}
+
+bool PtyScreen::WaitUntil(const std::function<bool(const PtyScreen&)>& done,
+                          std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (done(*this)) {
+      // A screen update can arrive in several pieces: take what follows at once before saying
+      // yes, so the test does not look at a half-drawn screen.
+      Settle();
+      if (done(*this)) return true;
+      continue;
+    }
+    if ((drained_ && status_) || Clock::now() >= deadline) return false;
+    Pump(10ms);
+  }
+}
+
+void PtyScreen::Settle() {
+  size_t seen = 0;
+  do {
+    seen = output_.size();
+    Pump(20ms);
+  } while (output_.size() != seen && !drained_);
+}
+
+bool PtyScreen::WaitForText(int row, std::string_view cp437, std::chrono::milliseconds timeout) {
+  return WaitUntil(
+      [&](const PtyScreen& screen) { return screen.Row(row).find(cp437) != std::string::npos; },
+      timeout);
+}
+
+std::optional<int> PtyScreen::WaitExit(std::chrono::milliseconds timeout) {
+  WaitUntil([](const PtyScreen& screen) { return screen.drained_ && screen.status_; }, timeout);
+  return status_;
+}
+
+std::string PtyScreen::Row(int row) const {
+  std::string text;
+  for (int col = 1; col <= cols_; ++col) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
+    if (cell.chars[0] == 0) {
+      text += ' ';
+    } else {
+      text += static_cast<char>(Cp437FromCodePoint(cell.chars[0]).value_or('?'));
+    }
+  }
+  return text;
+}
+
+uint8_t PtyScreen::Attr(int row, int col) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
+  TerminalStyle style;
+  style.fg = ColourNumber(cell.fg, true);
+  style.bg = ColourNumber(cell.bg, false);
+  style.bold = cell.attrs.bold;
+  style.blink = cell.attrs.blink;
+  style.underline = cell.attrs.underline != 0;
+  style.reverse = cell.attrs.reverse;
+  return AttrOfStyle(style);
+}
+
+CursorState PtyScreen::Cursor() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return CursorState{position.row + 1, position.col + 1, cursorVisible_};
+}
+
+bool PtyScreen::LineMode() const {
+  termios modes{};
+  if (tcgetattr(master_, &modes) != 0) return false;
+  constexpr tcflag_t kLineModes = ICANON | ECHO | ISIG;
+  return (modes.c_lflag & kLineModes) == kLineModes;
+}
+
+std::optional<std::pair<int, int>> PtyScreen::Find(std::string_view cp437) const {
+  for (int row = 1; row <= rows_; ++row) {
+    if (const auto at = Row(row).find(cp437); at != std::string::npos) {
+      return std::pair<int, int>{row, static_cast<int>(at) + 1};
+    }
+  }
+  return std::nullopt;
+}
+
+std::string PtyScreen::Dump() const {
+  std::string text = "screen:\n";
+  for (int row = 1; row <= rows_; ++row) {
+    std::string line = Row(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += (row < 10 ? " " : "") + std::to_string(row) + "|";
+    for (char byte : line) AppendUtf8(text, Cp437Glyph(static_cast<uint8_t>(byte)));
+    text += "\n";
+  }
+  return text;
+}
+
+void PtyScreen::Resize(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  vterm_set_size(vterm_, rows, cols);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  ioctl(master_, TIOCSWINSZ, &size);  // the kernel tells the program with SIGWINCH
+}
+
+void PtyScreen::Signal(int signal) { kill(pid_, signal); }
+
+PipedRun RunWithoutTerminal(const PtyOptions& options) {
+  if (options.argv.empty()) throw std::invalid_argument("RunWithoutTerminal needs a program");
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  std::vector<std::string> env = Environment(options);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(out[1], STDERR_FILENO);
+    setsid();  // no controlling terminal either
+    Exec(options, options.argv, env);
+  }
+  close(out[1]);
+  PipedRun run;
+  bool killed = false;
+  const auto deadline = Clock::now() + 10s;
+  for (;;) {
+    pollfd fd{out[0], POLLIN, 0};
+    if (poll(&fd, 1, 50) > 0) {
+      char bytes[4096];
+      const ssize_t got = read(out[0], bytes, sizeof bytes);
+      if (got > 0) {
+        run.output.append(bytes, static_cast<size_t>(got));
+        continue;
+      }
+      if (got < 0 && errno == EINTR) continue;
+      break;
+    }
+    if (Clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      killed = true;
+      break;
+    }
+  }
+  close(out[0]);
+  int waitStatus = 0;
+  waitpid(pid, &waitStatus, 0);
+  if (!killed) run.status = StatusOf(waitStatus);
+  return run;
+}
+
+}  // namespace krx::testing
