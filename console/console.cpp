@@ -50,12 +50,12 @@ void WaitUntil(Console& con, Nanos until) {
 
 void PollKeys(Console& con) { con.backend->ReadKeys(con.keyboard, Nanos(0)); }
 
+}  // namespace
+
 void WaitForKey(Console& con) {
   Present(con);
   while (con.keyboard.empty()) con.backend->ReadKeys(con.keyboard, Nanos(-1));
 }
-
-}  // namespace
 
 void InitConsole(Console& con) {
   DisplayInfo& display = con.settings.displayInfo;

@@ -80,6 +80,8 @@ void PrintText(Console& con, std::string_view text, bool endLine);
 void ReadKeyEvent(Console& con, std::string& keyText);
 std::string TakeKey(Console& con);
 std::string WaitChar(Console& con);
+// Waits until a key is in the keyboard buffer, without taking it (ReadKeyEvent only looks).
+void WaitForKey(Console& con);
 void Tone(Console& con, int frequency, double ticks);
 void WaitTicks(Console& con, int count);
 

@@ -55,6 +55,8 @@ struct Installer {
 // The whole run, from start-up to the end of the main sequence; throws ProgramEnd or
 // dos::DosError to end early.
 void RunInstaller(Installer& in);
+// Its first step: console, colours, the standby mark and the default target.
+void StartInstaller(Installer& in);
 
 // Steps (each in its own file).
 void ShowTitleScreen(Installer& in);

@@ -15,7 +15,7 @@
 namespace krx::testing {
 
 class InstallerFixture : public ::testing::Test {
- protected:
+ public:
   // The DOS world is made on first use, so a test can lay out files and settings first.
   install::Installer& in() {
     if (!installer_) {

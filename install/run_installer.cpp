@@ -1,0 +1,74 @@
+// The installer's main sequence: start-up, the target-directory loop and the package loop.
+#include <algorithm>
+
+#include "console/console.h"
+#include "install/installer.h"
+
+namespace krx::install {
+namespace {
+
+constexpr std::string_view kStandby = " Standby... ";
+constexpr std::string_view kNotFound = "KRX Software files not on ";
+constexpr std::string_view kDefaultDisk = "C:";
+constexpr std::string_view kLogDirectory = "\\LOG-KRX";
+constexpr std::string_view kRigDirectory = "\\RIG-KRX";
+constexpr int kPackages = 4;
+
+bool WantsMonochrome(const Installer& in) {
+  if (in.con.settings.displayInfo.screenMemory == ScreenMemory::Monochrome) return true;
+  return std::ranges::any_of(in.commandTail, [](char ch) { return ch == 'M' || ch == 'm'; });
+}
+
+// The log packages are the common case; a kit with only the radio package installs under its
+// own name.
+std::string DefaultDirectory(const Installer& in) {
+  bool anyLogPackage = false;
+  for (std::string_view archive : {"LOGKRX.EXE", "JRKRX.EXE", "KRXUTIL.EXE"}) {
+    anyLogPackage |= dos::FileExists(in.dos, archive);
+  }
+  return std::string(anyLogPackage ? kLogDirectory : kRigDirectory);
+}
+
+}  // namespace
+
+void StartInstaller(Installer& in) {
+  InitConsole(in.con);
+  in.NormalAttr = 112;
+  in.HighlightAttr = 31;
+  PrintAt(in.con, kStandby, 25, 69, in.NormalAttr);
+  if (WantsMonochrome(in)) {
+    in.NormalAttr = 7;
+    in.HighlightAttr = 112;
+  }
+  in.state.targetDisk = kDefaultDisk;
+  in.state.targetDir = DefaultDirectory(in);
+}
+
+namespace {
+
+void EnsureTargetDirectory(Installer& in) {
+  while (!dos::DirectoryExists(in.dos, in.state.targetPath) && !in.state.targetDir.empty()) {
+    OfferNewDirectory(in);
+  }
+}
+
+}  // namespace
+
+void RunInstaller(Installer& in) {
+  StartInstaller(in);
+  ShowTitleScreen(in);
+  ShowWelcomeScreen(in);
+  AskTargetLocation(in);
+  EnsureTargetDirectory(in);
+
+  in.state.nothingFound = true;
+  for (int package = 1; package <= kPackages; ++package) InstallPackage(in, package);
+  if (in.state.nothingFound) {
+    PrintAt(in.con, std::string(kNotFound) + in.dos.CurrentPath(), 24, 1, in.HighlightAttr);
+    SetCursor(in.con, 24, 1);
+    throw ProgramEnd{kExitNothingFound};
+  }
+  FinishInstall(in);
+}
+
+}  // namespace krx::install
