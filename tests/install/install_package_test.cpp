@@ -10,6 +10,7 @@
 
 #include "install/installer_fixture.h"
 #include "install/package_table.h"
+#include "shell/archive_builder.h"
 
 namespace krx::testing {
 namespace {
@@ -198,6 +199,39 @@ TEST_F(InstallPackageTest, UpdateQuestionOnlyWhenThePackageProgramIsInstalled) {
     } else {
       EXPECT_EQ(Row(25, 70, 80), "HIT ANY KEY");
     }
+  }
+}
+
+// A real self-extracting archive shows that the archive's command line reaches the
+// interpreter: the target with its backslash, and " -o" only after Yes to UPDATE ALL.
+TEST_F(InstallPackageTest, ArchiveUnpacksIntoTheTargetReplacingOnlyOnUpdate) {
+  struct UnpackCase {
+    std::string name;
+    std::string targetPath;
+    std::string installedProgram;  // below drive C:; empty when not installed
+    std::string keys;
+    std::string program;  // below drive C:, after the step
+    std::string content;
+  };
+  const std::vector<UnpackCase> cases = {
+      {"UpdateYes", "C:\\LOG-KRX", "LOG-KRX/LOG-KRX.EXE", "YY NN", "LOG-KRX/LOG-KRX.EXE", "new"},
+      {"UpdateNo", "C:\\LOG-KRX", "LOG-KRX/LOG-KRX.EXE", "YN NN", "LOG-KRX/LOG-KRX.EXE", "old"},
+      {"FreshRoot", "C:", "", "Y NN", "LOG-KRX.EXE", "new"},
+  };
+  DistFile("LOGKRX.EXE", DosStub() + MakeZip({{"LOG-KRX.EXE", "new"}, {"LOG-KRX.HLP", "help"}}));
+  for (const UnpackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(driveC / "LOG-KRX");
+    fs::create_directories(driveC / "LOG-KRX");
+    if (!c.installedProgram.empty()) DriveCFile(c.installedProgram, "old");
+    Target(c.targetPath);
+    keys.ScriptText(c.keys);
+
+    install::InstallPackage(in(), 1);
+
+    EXPECT_TRUE(keys.ScriptDone());
+    EXPECT_EQ(ReadFile(driveC / c.program), c.content);
+    EXPECT_EQ(ReadFile(driveC.path() / fs::path(c.program).replace_extension(".HLP")), "help");
   }
 }
 
