@@ -1,0 +1,102 @@
+// The command text with its "/M" cut, the host-file argument and the field rule.
+#include "view/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace krx::view {
+namespace {
+
+using krx::testing::TempDir;
+using krx::testing::WriteFile;
+
+struct CommandCase {
+  std::string tail;
+  std::string fileName;
+  bool monochrome;
+};
+
+TEST(CommandLineTest, CommandTextIsUpperCasedAndCutBeforeTheSwitch) {
+  const std::vector<CommandCase> cases = {
+      {"README.TXT", "README.TXT", false},
+      {"README.TXT /M", "README.TXT", true},
+      {"readme.txt /m", "README.TXT", true},
+      {" \t readme.txt", "README.TXT", false},
+      {"/M", "", true},
+      {"/m", "", true},
+      {"README.TXT/M", "README.TX", true},  // the character before the switch goes
+      {"X/M", "", true},                    // the cut leaves nothing: the name is asked for
+      {"/M README.TXT", "/M README.TXT", true},  // the switch first: kept whole
+      {"C:/MANUALS/A.TXT", "C", true},           // a path with /M in it is cut there too
+      {"A.TXT /M B", "A.TXT", true},
+      {"", "", false},
+      {"\xE4rger.txt", "\xE4RGER.TXT", false},  // only a to z change case
+  };
+  for (const CommandCase& c : cases) {
+    SCOPED_TRACE(c.tail);
+    const CommandText command = ParseCommandText(c.tail);
+    EXPECT_EQ(command.fileName, c.fileName);
+    EXPECT_EQ(command.monochromeSwitch, c.monochrome);
+  }
+}
+
+TEST(CommandLineTest, FirstFieldOfATypedLine) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"    ", ""},
+      {"  MY FILE.TXT", "MY FILE.TXT"},
+      {"A.TXT,B.TXT", "A.TXT"},
+      {"end, start", "end"},
+      {"end ", "end "},  // trailing blanks stay
+      {"\"end, start\"", "end, start"},
+      {"  \"open quote", "open quote"},
+      {"\"a\"b,c", "a"},
+      {",x", ""},
+      {"x\"y\",z", "x\"y\""},  // a quote not first is an ordinary character
+  };
+  for (const auto& [line, field] : cases) {
+    EXPECT_EQ(FirstField(line), field) << '"' << line << '"';
+  }
+}
+
+TEST(CommandLineTest, HostFileArgumentNamesAnExistingFileAsTyped) {
+  TempDir dir;
+  WriteFile(dir / "docs" / "manual.txt", "x");
+  WriteFile(dir / "my file.txt", "x");
+  std::filesystem::create_directories(dir / "folder");
+  struct HostCase {
+    std::vector<std::string> args;
+    std::optional<std::string> typed;
+    bool monochrome = false;
+  };
+  const std::string absolute = (dir / "docs" / "manual.txt").string();
+  const std::vector<HostCase> cases = {
+      {{"docs/manual.txt"}, "docs/manual.txt"},
+      {{"docs/manual.txt", "/M"}, "docs/manual.txt", true},
+      {{"docs/manual.txt", "/m"}, "docs/manual.txt", true},
+      {{absolute}, absolute},
+      {{"my", "file.txt"}, "my file.txt"},
+      {{"DOCS/MANUAL.TXT"}, std::nullopt},  // exactly as typed: case counts on the host
+      {{"folder"}, std::nullopt},
+      {{"/M", "docs/manual.txt"}, std::nullopt},
+      {{"docs/manual.txt/M"}, std::nullopt},
+      {{}, std::nullopt},
+      {{"/M"}, std::nullopt},
+  };
+  for (const HostCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const std::optional<HostFileArgument> found = FindHostFileArgument(c.args, dir.path());
+    ASSERT_EQ(found.has_value(), c.typed.has_value());
+    if (!found) continue;
+    EXPECT_EQ(found->typed, *c.typed);
+    EXPECT_TRUE(std::filesystem::equivalent(found->path, dir / "docs" / "manual.txt") ||
+                std::filesystem::equivalent(found->path, dir / "my file.txt"));
+    EXPECT_EQ(found->monochromeSwitch, c.monochrome);
+  }
+}
+
+}  // namespace
+}  // namespace krx::view

@@ -1,0 +1,54 @@
+// Runs VIEW-KRX on the in-memory console: files in a temporary folder that is the current
+// directory (drive A:), scripted keys, and the screen as it stood when the keys ran out.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/memory_backend.h"
+#include "support/screen_text.h"
+#include "support/temp_dir.h"
+#include "view/run_viewer.h"
+
+namespace krx::view::testing {
+
+// The status RunViewer gives when the scripted keys ran out before the viewer ended.
+inline constexpr int kStillRunning = -1;
+
+class ViewerFixture : public ::testing::Test {
+ protected:
+  void WriteFile(std::string_view name, std::string_view bytes) {
+    krx::testing::WriteFile(dir_ / "dist" / name, bytes);
+  }
+
+  std::filesystem::path PathOf(std::string_view name) const { return dir_ / "dist" / name; }
+
+  // Runs the viewer with `args` until it ends or waits for a key the script lacks.
+  int Run(std::vector<std::string> args) {
+    std::filesystem::create_directories(dir_ / "dist");
+    const dos::HostSetup host{{{"KRX_DRIVE_C", (dir_ / "c").string()}}, dir_ / "dist"};
+    try {
+      return RunViewer(con, args, host);
+    } catch (const ScriptExhausted&) {
+      return kStillRunning;
+    }
+  }
+
+  void Keys(std::initializer_list<PcKey> keys) {
+    for (PcKey key : keys) backend.Script(key);
+  }
+
+  std::string Row(int row) const { return krx::testing::RowText(con.screen, row); }
+  std::string RowTrimmed(int row) const { return krx::testing::RowTrimmed(con.screen, row); }
+  int Attr(int row, int col) const { return con.screen.at(row, col).attr; }
+
+  MemoryBackend backend;
+  Console con{backend};
+
+ private:
+  krx::testing::TempDir dir_;
+};
+
+}  // namespace krx::view::testing

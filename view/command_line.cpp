@@ -1,0 +1,60 @@
+// The command text, the host-file argument and the field rule.
+#include "view/command_line.h"
+
+#include <system_error>
+
+#include "view/ascii_upper.h"
+
+namespace krx::view {
+std::string CommandTail(std::span<const std::string> args) {
+  std::string joined;
+  for (const std::string& arg : args) {
+    if (!joined.empty()) joined += ' ';
+    joined += arg;
+  }
+  return joined;
+}
+
+CommandText ParseCommandText(std::string_view tail) {
+  const size_t first = tail.find_first_not_of(" \t");
+  CommandText result{UpperAscii(tail.substr(first == std::string_view::npos ? tail.size() : first))};
+  const size_t switchAt = result.fileName.find(kMonochromeSwitch);
+  if (switchAt == std::string::npos) return result;
+  result.monochromeSwitch = true;
+  if (result.fileName.size() <= kMonochromeSwitch.size()) {
+    result.fileName.clear();
+  } else if (switchAt >= 1) {
+    // The character just before the switch is taken for the separating blank.
+    result.fileName.resize(switchAt - 1);
+  }
+  return result;
+}
+
+std::optional<HostFileArgument> FindHostFileArgument(std::span<const std::string> args,
+                                                     const std::filesystem::path& currentDirectory) {
+  HostFileArgument found;
+  if (!args.empty() && UpperAscii(args.back()) == kMonochromeSwitch) {
+    found.monochromeSwitch = true;
+    args = args.first(args.size() - 1);
+  }
+  found.typed = CommandTail(args);
+  found.path = currentDirectory / found.typed;
+  std::error_code error;
+  if (found.typed.empty() || !std::filesystem::is_regular_file(found.path, error)) {
+    return std::nullopt;
+  }
+  return found;
+}
+
+std::string FirstField(std::string_view line) {
+  const size_t begin = line.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  line.remove_prefix(begin);
+  if (line.front() == '"') {
+    line.remove_prefix(1);
+    return std::string(line.substr(0, line.find('"')));
+  }
+  return std::string(line.substr(0, line.find(',')));
+}
+
+}  // namespace krx::view

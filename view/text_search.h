@@ -1,0 +1,22 @@
+// The search of the viewed file for a text in the first 80 characters of its lines.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "view/text_channel.h"
+
+namespace krx::view {
+
+struct SearchResult {
+  int64_t position;     // the matching line's first byte; without a match, where the text ends
+  int matchColumn = 0;  // 1..80, 0 for no match
+};
+
+// Looks through the lines from text position `start` on (the first line begins there) for the
+// first one whose first 80 characters, upper-cased and filled up with blanks, hold `pattern`
+// (upper case). The text ends at the end of the file or at a Ctrl-Z. The channel's text
+// position is left anywhere: the caller sets it from the result.
+SearchResult SearchText(TextChannel& text, int64_t start, std::string_view pattern);
+
+}  // namespace krx::view
