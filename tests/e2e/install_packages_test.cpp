@@ -1,0 +1,115 @@
+// Package installation in a real terminal: archives unpacked onto the folder mounted as C:, the
+// guides copied, an installed package updated, the SAM launcher written, and the run ended when
+// the command interpreter cannot be found.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "e2e/pty_screen.h"
+#include "shell/archive_builder.h"
+#include "support/temp_dir.h"
+
+namespace krx::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InstallPackagesTest : public ::testing::Test {
+ protected:
+  // A distribution of two packages and one guide; C:\LOG-KRX already holds an older RIG-KRX.
+  void SetUp() override {
+    WriteFile(dist / "LOGKRX.EXE",
+              DosStub() + MakeZip({{"LOG-KRX.EXE", "log program"}, {"CALLS.DAT", "calls"}}));
+    WriteFile(dist / "RIGKRX.EXE", DosStub() + MakeZip({{"RIG-KRX.EXE", "rig program 2"}}));
+    WriteFile(dist / "MANUAL.DOC", "The manual.\r\n");
+    WriteFile(driveC / "LOG-KRX" / "RIG-KRX.EXE", "rig program 1");
+  }
+
+  PtyOptions Options() const {
+    PtyOptions options;
+    options.argv = {ProgramPath("install").string()};
+    options.env = {{"KRX_DRIVE_C", driveC.path().string()}};
+    options.cwd = dist.path();
+    return options;
+  }
+
+  // Passes the title and welcome screens and keeps the default target C:\LOG-KRX.
+  static void KeepDefaultTarget(PtyScreen& pty) {
+    ASSERT_TRUE(pty.WaitForText(21, " HIT ANY KEY ")) << pty.Dump();
+    pty.Press(" ");
+    ASSERT_TRUE(pty.WaitForText(19, "DIRECTORY: \\LOG-KRX")) << pty.Dump();
+    pty.Press(tty::Enter);
+    pty.Press(tty::Enter);
+  }
+
+  // Waits for a text on a row, then types a key.
+  static void Answer(PtyScreen& pty, int row, std::string_view text, std::string_view key) {
+    ASSERT_TRUE(pty.WaitForText(row, text)) << "waiting for " << text << "\n" << pty.Dump();
+    pty.Press(key);
+  }
+
+  TempDir dist;
+  TempDir driveC;
+};
+
+TEST_F(InstallPackagesTest, TwoPackagesWithTheSamLauncher) {
+  PtyScreen pty(Options());
+  KeepDefaultTarget(pty);
+
+  Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y");
+  ASSERT_TRUE(pty.WaitForText(25, "HIT ANY KEY")) << pty.Dump();
+  EXPECT_TRUE(pty.Find("1 file(s) copied")) << pty.Dump();
+  EXPECT_EQ(pty.Row(25).substr(69), "HIT ANY KEY");
+  pty.Press("x");
+  Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "Y");
+  Answer(pty, 12, "Is your SAM callsign database program on CD-ROM (Y/N)?", "N");
+  Answer(pty, 16, "What is the HARD DRIVE DIRECTORY used for SAM? C:\\SAM", tty::Enter);
+
+  Answer(pty, 10, "Do you want to install RIG-KRX (Y/N)?", "Y");
+  Answer(pty, 10, "Do you want to UPDATE ALL files on C:\\LOG-KRX (Y/N)?", "Y");
+  Answer(pty, 25, "HIT ANY KEY", "x");
+  Answer(pty, 24, "PRINT user's guides (Y/N)?", "N");
+
+  EXPECT_EQ(pty.WaitExit(), 0);
+  EXPECT_TRUE(pty.Find("The installation was a success!")) << pty.Dump();
+  EXPECT_TRUE(pty.Find("when you want to run RIG-KRX, you must be in")) << pty.Dump();
+  EXPECT_TRUE(pty.Find("Then  type:       LOG ")) << pty.Dump();
+
+  const fs::path target = driveC / "LOG-KRX";
+  EXPECT_EQ(ReadFile(target / "LOG-KRX.EXE"), "log program");
+  EXPECT_EQ(ReadFile(target / "CALLS.DAT"), "calls");
+  EXPECT_EQ(ReadFile(target / "RIG-KRX.EXE"), "rig program 2");
+  EXPECT_EQ(ReadFile(target / "MANUAL.DOC"), "The manual.\r\n");
+  const std::regex launcher(
+      "REM BATCH file to start SAM and run Log-KRX - Q0KRX\r\n"
+      "REM Installed: \\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n"
+      "C:\r\n"
+      "CD \\\\LOG-KRX\r\n"
+      "C:\\\\SAM\\\\SAMAPI C:\\\\SAM\r\n"
+      "LOG-KRX %1 %2\r\n"
+      "C:\\\\SAM\\\\SAMAPI /R\r\n");
+  const std::string batch = ReadFile(target / "LOG.BAT");
+  EXPECT_TRUE(std::regex_match(batch, launcher)) << batch;
+  EXPECT_FALSE(fs::exists(target / "JR.BAT"));
+}
+
+TEST_F(InstallPackagesTest, MissingInterpreterEndsTheRunBeforeTheArchive) {
+  PtyOptions options = Options();
+  options.env["KRX_SET_COMSPEC"] = "C:\\DOS\\COMMAND.COM";
+  PtyScreen pty(options);
+  KeepDefaultTarget(pty);
+  Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y");
+
+  const std::optional<int> status = pty.WaitExit();
+  ASSERT_TRUE(status.has_value()) << pty.Dump();
+  EXPECT_NE(*status, 0);
+  EXPECT_FALSE(pty.AlternateScreen());
+  EXPECT_TRUE(pty.Find(" ERROR: Cannot locate COMMAND.COM - INSTALL aborted. ")) << pty.Dump();
+  EXPECT_FALSE(fs::exists(driveC / "LOG-KRX" / "LOG-KRX.EXE"));
+  EXPECT_EQ(ReadFile(driveC / "LOG-KRX" / "RIG-KRX.EXE"), "rig program 1");
+}
+
+}  // namespace
+}  // namespace krx::testing
