@@ -33,12 +33,12 @@ constexpr std::array kFieldKeys{
     FieldKey{73, FieldAction::Leave, 500},    // PgUp
     FieldKey{81, FieldAction::Leave, 600},    // PgDn
     FieldKey{71, FieldAction::Leave, 0},      // Home
-    FieldKey{75, FieldAction::Left, 0},       // leaves only from the first position
-    FieldKey{77, FieldAction::Right, 0},      //
-    FieldKey{79, FieldAction::End, 0},        //
-    FieldKey{82, FieldAction::Insert, 0},     //
-    FieldKey{83, FieldAction::Delete, 0},     //
-    FieldKey{14, FieldAction::Backspace, 0},  // leaves only from the first position
+    FieldKey{75, FieldAction::Left, 0},       // Left: leaves only from the first position
+    FieldKey{77, FieldAction::Right, 0},      // Right
+    FieldKey{79, FieldAction::End, 0},        // End
+    FieldKey{82, FieldAction::Insert, 0},     // Ins
+    FieldKey{83, FieldAction::Delete, 0},     // Del
+    FieldKey{14, FieldAction::Backspace, 0},  // Backspace: leaves only from the first position
 };
 constexpr FieldKey kTypedKey{0, FieldAction::Type, 1};
 

@@ -1,0 +1,111 @@
+// The installer's opening dialogs in a real terminal: title, welcome, the where-to-install box,
+// and the target directory made on the folder mounted as C:.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e/pty_screen.h"
+#include "support/temp_dir.h"
+
+namespace krx::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InstallDialogsTest : public ::testing::Test {
+ protected:
+  // The distribution folder holds no archives, so after the dialogs the run ends with the
+  // not-found line.
+  PtyOptions Options() const {
+    PtyOptions options;
+    options.argv = {ProgramPath("install").string()};
+    options.env = {{"KRX_DRIVE_C", driveC.path().string()}};
+    options.cwd = dist.path();
+    return options;
+  }
+
+  // Passes the title and welcome screens and waits for the location dialog.
+  static void ReachLocationDialog(PtyScreen& pty) {
+    ASSERT_TRUE(pty.WaitForText(21, " HIT ANY KEY ")) << pty.Dump();
+    pty.Press(" ");
+    ASSERT_TRUE(pty.WaitForText(14, " WHERE TO INSTALL ")) << pty.Dump();
+  }
+
+  // Empties the DIRECTORY field (the default \RIG-KRX) and types `dir` into it.
+  static void EnterDirectory(PtyScreen& pty, std::string_view dir) {
+    for (int i = 0; i < 8; ++i) pty.Press(tty::Del);
+    pty.Send(dir);
+    pty.Press(tty::Enter);
+  }
+
+  TempDir dist;
+  TempDir driveC;
+};
+
+TEST_F(InstallDialogsTest, TitleWelcomeAndLocationThenTheNewDirectoryOnDriveC) {
+  PtyScreen pty(Options());
+  ASSERT_TRUE(pty.WaitForText(21, " HIT ANY KEY ")) << pty.Dump();
+  EXPECT_NE(pty.Row(8).find(" SOFTWARE  -  INSTALL ROUTINE"), std::string::npos) << pty.Dump();
+  EXPECT_NE(pty.Row(15).find("-- Welcome to KRX INSTALL! --"), std::string::npos);
+  EXPECT_EQ(pty.Attr(2, 15), 15);  // the credits box frame, risen to row 2
+  EXPECT_EQ(pty.Attr(12, 20), 8);  // its shadow
+  EXPECT_EQ(pty.Attr(21, 55), 159);
+  EXPECT_EQ(pty.Attr(1, 1), 112);
+
+  pty.Press(" ");
+  ASSERT_TRUE(pty.WaitForText(14, " WHERE TO INSTALL ")) << pty.Dump();
+  EXPECT_NE(pty.Row(17).find("DISK: C:"), std::string::npos);
+  EXPECT_NE(pty.Row(19).find("DIRECTORY: \\RIG-KRX"), std::string::npos);
+  EXPECT_EQ(pty.Attr(17, 52), 31);
+  EXPECT_EQ(pty.Cursor(), (CursorState{17, 52, true}));
+
+  pty.Press(tty::Enter);
+  EnterDirectory(pty, "ham\\log");
+  ASSERT_TRUE(pty.WaitForText(21, "MAKE NEW DIRECTORY (Y/N)?")) << pty.Dump();
+  // The field shows the entry as typed; the backslash is put in front of it afterwards.
+  EXPECT_NE(pty.Row(19).find("DIRECTORY: HAM\\LOG"), std::string::npos) << pty.Dump();
+  EXPECT_EQ(pty.Attr(19, 57), 112);  // edited, so redrawn in NormalAttr
+  pty.Press("y");
+
+  EXPECT_EQ(pty.WaitExit(), 1);
+  // The last screen stays, moved up a row to make room for the shell's prompt.
+  EXPECT_TRUE(pty.Find("KRX Software files not on A:\\")) << pty.Dump();
+  EXPECT_TRUE(fs::is_directory(driveC / "HAM" / "LOG"));
+}
+
+TEST_F(InstallDialogsTest, NoAsksAgainAndEscEndsTheRunWithTheBoxShownAndNothingMade) {
+  PtyScreen pty(Options());
+  ReachLocationDialog(pty);
+  pty.Press(tty::Enter);
+  pty.Press(tty::Enter);
+  ASSERT_TRUE(pty.WaitForText(21, "MAKE NEW DIRECTORY (Y/N)?")) << pty.Dump();
+  pty.Press("n");
+  // The box is drawn anew, with the entries kept.
+  ASSERT_TRUE(pty.WaitUntil([](const PtyScreen& p) {
+    return p.Row(21).find("MAKE NEW") == std::string::npos;
+  })) << pty.Dump();
+  EXPECT_NE(pty.Row(19).find("DIRECTORY: \\RIG-KRX"), std::string::npos) << pty.Dump();
+
+  pty.Press(tty::Esc);
+  EXPECT_EQ(pty.WaitExit(), 2);
+  EXPECT_TRUE(pty.Find(" WHERE TO INSTALL ")) << pty.Dump();
+  EXPECT_TRUE(pty.LineMode());
+  EXPECT_TRUE(fs::is_empty(driveC.path()));
+}
+
+TEST_F(InstallDialogsTest, ADirectoryTheSystemRefusesEndsTheRunWithAnErrorReport) {
+  PtyScreen pty(Options());
+  ReachLocationDialog(pty);
+  pty.Press(tty::Enter);
+  EnterDirectory(pty, "\\a\\b\\c");  // only the first level is made as a parent
+  ASSERT_TRUE(pty.WaitForText(21, "MAKE NEW DIRECTORY (Y/N)?")) << pty.Dump();
+  pty.Press("y");
+  EXPECT_EQ(pty.WaitExit(), 4);
+  EXPECT_NE(pty.Output().find("C:\\A\\B\\C"), std::string::npos) << pty.Output();
+  EXPECT_TRUE(pty.LineMode());
+  EXPECT_FALSE(fs::exists(driveC / "A" / "B"));
+}
+
+}  // namespace
+}  // namespace krx::testing
