@@ -34,6 +34,8 @@ class KeyDecoder {
 
   // True while an incomplete sequence waits for more bytes; the caller times the ESC delay.
   bool Waiting() const { return !pending_.empty(); }
+  // Bytes held back for an incomplete sequence: never more than one sequence can be long.
+  size_t PendingBytes() const { return pending_.size(); }
 
   // Moves the decoded keys, oldest first, to the end of `out`.
   void TakeKeys(std::deque<PcKey>& out);
