@@ -48,6 +48,7 @@ inline std::string MakeZip(const std::vector<ArchiveEntry>& entries,
   std::string bytes;
   archive* writer = archive_write_new();
   archive_write_set_format_zip(writer);
+  archive_write_set_bytes_in_last_block(writer, 1);  // no padding after the ZIP directory
   if (names == ZipNames::kCodePage437) {
     archive_write_set_format_option(writer, "zip", "hdrcharset", "CP437");
   }
