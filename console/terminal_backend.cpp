@@ -56,6 +56,8 @@ ColourDepth StartColours() {
   if (NoColourWanted() || !has_colors() || start_color() != OK || COLORS < 8) {
     return ColourDepth::Monochrome;
   }
+  // Outside the grid the terminal keeps its own colours, and the way out leaves them as well.
+  use_default_colors();
   const ColourDepth depth = COLORS >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
   const int foregrounds = depth == ColourDepth::Sixteen ? 16 : 8;
   for (int bg = 0; bg < 8; ++bg) {
@@ -279,7 +281,7 @@ std::string TerminalBackend::CursorBelowInPlace(const Screen& finalScreen) const
 
 void TerminalBackend::Close(const Screen& finalScreen) {
   if (closed_) return;
-  if (!alternateScreen_) Present(finalScreen);
+  Present(finalScreen);  // without an alternate screen this is what stays; with one, it is brief
   closed_ = true;
   if (activeBackend == this) {
     activeBackend = nullptr;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -153,12 +154,32 @@ void PtyScreen::Pump(std::chrono::milliseconds wait) {
     const ssize_t got = read(master_, bytes, sizeof bytes);
     if (got > 0) {
       output_.append(bytes, static_cast<size_t>(got));
-      vterm_input_write(vterm_, bytes, static_cast<size_t>(got));
+      Feed(std::string_view(bytes, static_cast<size_t>(got)));
     } else if (got == 0 || errno != EINTR) {
       drained_ = true;  // EIO: every writer of the terminal has closed it
     }
   }
   Reap(false);
+}
+
+// Gives the bytes to the emulator, keeping a copy of the alternate screen before every private
+// mode change (ESC [ ?), of which leaving the alternate screen is one; a change cut off at the
+// end of the bytes counts too.
+void PtyScreen::Feed(std::string_view bytes) {
+  constexpr std::string_view kModeChange = "\x1b[?";
+  size_t start = 0;
+  for (size_t at = bytes.find('\x1b'); at != std::string_view::npos; at = bytes.find('\x1b', at + 1)) {
+    if (!kModeChange.starts_with(bytes.substr(at, kModeChange.size()))) continue;
+    vterm_input_write(vterm_, bytes.data() + start, at - start);
+    start = at;
+    if (!alternateScreen_) continue;
+    Screen screen;
+    for (int row = 1; row <= std::min(rows_, kScreenRows); ++row) {
+      for (int col = 1; col <= std::min(cols_, kScreenCols); ++col) screen.at(row, col) = CellAt(row, col);
+    }
+    lastFullScreen_ = screen;
+  }
+  vterm_input_write(vterm_, bytes.data() + start, bytes.size() - start);
 }
 
 bool PtyScreen::WaitUntil(const std::function<bool(const PtyScreen&)>& done,
@@ -196,21 +217,7 @@ std::optional<int> PtyScreen::WaitExit(std::chrono::milliseconds timeout) {
   return status_;
 }
 
-std::string PtyScreen::Row(int row) const {
-  std::string text;
-  for (int col = 1; col <= cols_; ++col) {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
-    if (cell.chars[0] == 0) {
-      text += ' ';
-    } else {
-      text += static_cast<char>(Cp437FromCodePoint(cell.chars[0]).value_or('?'));
-    }
-  }
-  return text;
-}
-
-uint8_t PtyScreen::Attr(int row, int col) const {
+Cell PtyScreen::CellAt(int row, int col) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
   TerminalStyle style;
@@ -220,8 +227,17 @@ uint8_t PtyScreen::Attr(int row, int col) const {
   style.blink = cell.attrs.blink;
   style.underline = cell.attrs.underline != 0;
   style.reverse = cell.attrs.reverse;
-  return AttrOfStyle(style);
+  const uint8_t ch = cell.chars[0] == 0 ? ' ' : Cp437FromCodePoint(cell.chars[0]).value_or('?');
+  return Cell{ch, AttrOfStyle(style)};
 }
+
+std::string PtyScreen::Row(int row) const {
+  std::string text;
+  for (int col = 1; col <= cols_; ++col) text += static_cast<char>(CellAt(row, col).ch);
+  return text;
+}
+
+uint8_t PtyScreen::Attr(int row, int col) const { return CellAt(row, col).attr; }
 
 CursorState PtyScreen::Cursor() const {
   VTermPos position{};

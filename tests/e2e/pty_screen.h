@@ -103,6 +103,10 @@ class PtyScreen {
   uint8_t Attr(int row, int col) const;
   CursorState Cursor() const;
   bool AlternateScreen() const { return alternateScreen_; }
+  // The program's full screen (the top left 25 x 80) as it was just before it left the
+  // alternate screen, for checking a last screen by its own rows once the program has ended
+  // (the cursor is not recorded); nullopt while it has not left it.
+  const std::optional<Screen>& LastFullScreen() const { return lastFullScreen_; }
   // The terminal edits and echoes lines and Ctrl+C sends SIGINT: the modes a shell expects.
   bool LineMode() const;
   // Where `cp437` first appears (row, column), searching rows from the top.
@@ -121,6 +125,8 @@ class PtyScreen {
 
  private:
   void Pump(std::chrono::milliseconds wait);
+  void Feed(std::string_view bytes);
+  Cell CellAt(int row, int col) const;
   void Settle();
   void Reap(bool block);
 
@@ -134,6 +140,7 @@ class PtyScreen {
   VTermScreen* screen_ = nullptr;
   bool cursorVisible_ = true;
   bool alternateScreen_ = false;
+  std::optional<Screen> lastFullScreen_;
   std::string output_;
 };
 

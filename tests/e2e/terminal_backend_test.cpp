@@ -66,6 +66,9 @@ TEST(TerminalBackend, NormalEndLeavesTheLastScreenWithTheCursorBelow) {
   pty.Send("q");
   EXPECT_EQ(pty.WaitExit(), 0);
   EXPECT_FALSE(pty.AlternateScreen());
+  ASSERT_TRUE(pty.LastFullScreen());
+  EXPECT_EQ(pty.LastFullScreen()->at(12, 5), (Cell{'G', 31}));
+  EXPECT_EQ(pty.LastFullScreen()->at(14, 1), (Cell{'t', 7}));
   // Rows 1-11 of the last screen were blank and are left out; rows down to the cursor's are kept.
   EXPECT_EQ(pty.Row(1).substr(0, 11), "    GOODBYE") << pty.Dump();
   EXPECT_EQ(pty.Attr(1, 5), 31);

@@ -1,0 +1,74 @@
+// The installer run on a folder without packages: a user's whole path to the not-found line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "e2e/pty_screen.h"
+#include "support/screen_text.h"
+#include "support/temp_dir.h"
+
+namespace krx::testing {
+namespace {
+
+constexpr std::string_view kNotFound = "KRX Software files not on A:\\";
+constexpr uint8_t kHighlightAttr = 31;
+
+TEST(InstallNotFound, EndsWithTheNotFoundLineBelowWhichThePromptComes) {
+  TempDir distribution;
+  TempDir driveC;
+  PtyOptions options;
+  options.argv = {ProgramPath("install").string()};
+  options.env = {{"KRX_DRIVE_C", driveC.path().string()}};
+  options.cwd = distribution.path();
+  PtyScreen pty(options);
+
+  ASSERT_TRUE(pty.WaitForText(21, "HIT ANY KEY")) << pty.Dump();
+  pty.Press(" ");
+  ASSERT_TRUE(pty.WaitForText(14, "WHERE TO INSTALL")) << pty.Dump();
+  EXPECT_NE(pty.Row(19).find("DIRECTORY: \\RIG-KRX"), std::string::npos) << pty.Dump();
+  pty.Press(tty::Enter);  // DISK
+  pty.Press(tty::Enter);  // DIRECTORY
+  ASSERT_TRUE(pty.WaitForText(21, "MAKE NEW DIRECTORY")) << pty.Dump();
+  pty.Press("Y");
+
+  EXPECT_EQ(pty.WaitExit(), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(driveC / "RIG-KRX"));
+  ASSERT_TRUE(pty.LastFullScreen()) << pty.Dump();
+  const Screen& last = *pty.LastFullScreen();
+  EXPECT_EQ(RowTrimmed(last, 24), kNotFound);
+  EXPECT_EQ(AttrAt(last, 24, 1), kHighlightAttr);
+
+  // The last screen stays on the terminal's normal screen (its blank first row left out), with
+  // the prompt's line below its last row.
+  EXPECT_FALSE(pty.AlternateScreen());
+  EXPECT_TRUE(pty.LineMode());
+  const auto line = pty.Find(kNotFound);
+  ASSERT_TRUE(line) << pty.Dump();
+  EXPECT_EQ(line->second, 1);
+  EXPECT_EQ(pty.Attr(line->first, 1), kHighlightAttr);
+  EXPECT_EQ(pty.Row(line->first + 1), RowText(last, 25)) << pty.Dump();
+  EXPECT_EQ(pty.Cursor(), (CursorState{line->first + 2, 1, true})) << pty.Dump();
+}
+
+TEST(InstallNotFound, RefusesWithoutATerminalOrWithATooSmallOne) {
+  TempDir distribution;
+  PtyOptions options;
+  options.argv = {ProgramPath("install").string()};
+  options.env = {{"KRX_DRIVE_C", (distribution / "c").string()}};
+  options.cwd = distribution.path();
+
+  const PipedRun piped = RunWithoutTerminal(options);
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_EQ(piped.output, "install: Standard input is not a terminal.\n");
+
+  options.rows = 24;
+  PtyScreen small(options);
+  EXPECT_EQ(small.WaitExit(), 1);
+  EXPECT_NE(small.Output().find("install: Terminal too small: it has 80 columns and 24 rows"),
+            std::string::npos)
+      << small.Output();
+  EXPECT_EQ(small.Output().find('\x1b'), std::string::npos) << "the terminal was changed";
+}
+
+}  // namespace
+}  // namespace krx::testing
