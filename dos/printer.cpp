@@ -4,12 +4,16 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace krx::dos {
 namespace {
@@ -58,8 +62,9 @@ class FilePrinter : public Printer {
 };
 
 // Pipes to a command run by /bin/sh, started on the first Send and again after a failure. The
-// command's own output is discarded so that it cannot scribble over the screen; a command that
-// cannot be started, ends before its input is closed, or stops reading is a printer failure.
+// command's own output is discarded so that it cannot scribble over the screen. Like a printer
+// port, a Send is done only when the command has taken the bytes: a command that cannot be
+// started, or ends or stops reading before it took them, is a printer failure.
 class PipePrinter : public Printer {
  public:
   explicit PipePrinter(std::string command) : command_(std::move(command)) {
@@ -75,7 +80,7 @@ class PipePrinter : public Printer {
 
   bool Send(std::string_view bytes) override {
     if (child_ < 0 && !Start()) return false;
-    if (WriteAll(input_, bytes) && StillRunning()) return true;
+    if (WriteAll(input_, bytes) && Taken()) return true;
     Stop();
     return false;
   }
@@ -120,12 +125,20 @@ class PipePrinter : public Printer {
     return true;
   }
 
-  // A printer command ends only once its input is closed; ending earlier means it failed.
-  bool StillRunning() {
-    int status = 0;
-    if (waitpid(child_, &status, WNOHANG) == 0) return true;
-    child_ = -1;
-    return false;
+  // Waits until the command has read everything sent so far; false when it ended first.
+  bool Taken() {
+    constexpr std::chrono::microseconds kLongestPause{10000};
+    for (auto pause = std::chrono::microseconds(50);; pause = std::min(2 * pause, kLongestPause)) {
+      int unread = 0;
+      if (ioctl(input_, FIONREAD, &unread) != 0) return false;
+      if (unread == 0) return true;
+      int status = 0;
+      if (waitpid(child_, &status, WNOHANG) != 0) {
+        child_ = -1;
+        return false;
+      }
+      std::this_thread::sleep_for(pause);
+    }
   }
 
   void Stop() {

@@ -66,19 +66,23 @@ TEST(PipePrinter, SendsEveryByteToTheCommand) {
   EXPECT_EQ(ReadFile(out), "\f\r\nfirst \xB3 line\r\nsecond line\r\n");
 }
 
-// Each of these commands stops taking the printer's output: the send fails and the test lives
-// on (a broken pipe must not end the program).
+// Each of these commands does not take what is sent: the send fails, however little it is, and
+// the test lives on (a broken pipe must not end the program).
 TEST(PipePrinter, ACommandThatIsMissingOrStopsReadingIsAFailure) {
   const char* commands[] = {
-      "|krx-no-such-printer-command",
-      "|head -c 10 > /dev/null",
-      "|exit 3",
-      "|",
+      "|krx-no-such-printer-command", "|exit 3", "|",
+      "|sleep 0.2",  // still running when the send is made, gone before it reads
   };
   for (const char* command : commands) {
     auto printer = OpenPrinter(command);
-    EXPECT_FALSE(printer->Send(kMoreThanAPipeHolds)) << command;
+    EXPECT_FALSE(printer->Send("\f\r\n")) << command;
   }
+}
+
+TEST(PipePrinter, ACommandThatDiesMidwayFailsTheNextSend) {
+  auto printer = OpenPrinter("|head -c 5 > /dev/null");
+  EXPECT_TRUE(printer->Send("12345"));
+  EXPECT_FALSE(printer->Send(kMoreThanAPipeHolds));
 }
 
 TEST(PipePrinter, AfterAFailureTheNextSendStartsTheCommandAgain) {
