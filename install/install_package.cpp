@@ -1,5 +1,5 @@
 // InstallPackage: one package's screen and questions, its archive run, the guide copy, the
-// DXCC library's old copy, and the pause before the next package.
+// DXCC.LIB rename, and the pause before the next package.
 #include "install/install_package.h"
 
 #include "console/boxes.h"

@@ -2,7 +2,6 @@
 // program's launcher batch file into the target directory.
 #include "install/launcher_step.h"
 
-
 #include "install/install_package.h"
 #include "install/package_table.h"
 
@@ -49,6 +48,11 @@ std::string DateTimeText(const std::tm& now) {
   return std::string(text, length);
 }
 
+// Runs the log program with up to two arguments passed through.
+std::string LogProgramLine(std::string_view batchName) {
+  return std::string(batchName) + std::string(kLogProgramSuffix);
+}
+
 void WriteBatchFile(Installer& in, const std::vector<std::string>& lines) {
   in.dos.WriteTextFile(
       TargetFilePath(in.state.targetPath, in.state.batchName + std::string(kBatchExtension)),
@@ -56,10 +60,6 @@ void WriteBatchFile(Installer& in, const std::vector<std::string>& lines) {
 }
 
 }  // namespace
-
-std::string LogProgramLine(std::string_view batchName) {
-  return std::string(batchName) + std::string(kLogProgramSuffix);
-}
 
 std::vector<std::string> PlainBatchLines(std::string_view batchName, bool buckMaster) {
   if (!buckMaster) return {LogProgramLine(batchName)};

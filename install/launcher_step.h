@@ -21,8 +21,6 @@ struct SamSetup {
 // The SAM branch of LauncherStep: asks where the SAM programs are and writes the batch file.
 void WriteSamBatch(Installer& in);
 
-// Runs the log program with up to two arguments passed through.
-std::string LogProgramLine(std::string_view batchName);
 // The batch file without SAM: the log program, around it BUCKTSR when BuckMaster is used.
 std::vector<std::string> PlainBatchLines(std::string_view batchName, bool buckMaster);
 // The batch file that loads the SAM API program, runs the log program and unloads it.
