@@ -24,8 +24,9 @@ std::optional<dos::DirEntry> FindProgram(const dos::DosWorld& world, const std::
   if (HasWildcard(name)) return std::nullopt;
   std::vector<std::string> candidates = {name};
   if (!HasExtension(name)) {
-    for (std::string_view extension : kProgramExtensions)
+    for (std::string_view extension : kProgramExtensions) {
       candidates.push_back(name + std::string(extension));
+    }
   }
   for (const std::string& candidate : candidates) {
     for (dos::DirEntry& entry : world.Find(candidate, dos::kHidden | dos::kSystem)) {

@@ -7,7 +7,7 @@ namespace krx::shell {
 
 inline constexpr std::string_view kBadCommand = "Bad command or file name";
 
-// COPY.
+// COPY (and, shared with archives, kPathNotFound and kCountIndent).
 inline constexpr std::string_view kFileNotFound = "File not found - ";
 inline constexpr std::string_view kCountIndent = "        ";
 inline constexpr std::string_view kFilesCopied = " file(s) copied";
@@ -18,8 +18,6 @@ inline constexpr std::string_view kSeveralOntoOne = "Cannot copy several files o
 inline constexpr std::string_view kPathNotFound = "Path not found - ";
 inline constexpr std::string_view kCannotCopy = "Cannot copy ";
 inline constexpr std::string_view kAccessDenied = "Access denied - ";
-inline constexpr std::string_view kCannotWrite = "Cannot write ";
-inline constexpr std::string_view kCannotMakeFolder = "Cannot make folder ";
 
 // Self-extracting archives.
 inline constexpr std::string_view kUnpacking = "Unpacking ";
@@ -27,6 +25,8 @@ inline constexpr std::string_view kUnpackingInto = " into ";
 inline constexpr std::string_view kUnpacked = "  Unpacked ";
 inline constexpr std::string_view kNotReplaced = " exists - not replaced";
 inline constexpr std::string_view kRefused = "  Refused ";
+inline constexpr std::string_view kCannotWrite = "  Cannot write ";
+inline constexpr std::string_view kCannotMakeFolder = "  Cannot make folder ";
 inline constexpr std::string_view kArchiveDamaged = "Archive damaged - ";
 inline constexpr std::string_view kFilesUnpacked = " file(s) unpacked";
 inline constexpr std::string_view kEndMissing = "the end of the archive is missing";

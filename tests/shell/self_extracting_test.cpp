@@ -306,15 +306,26 @@ TEST_F(SelfExtractingTest, AFailedWriteLeavesTheOldFile) {
 }
 
 TEST_F(SelfExtractingTest, NamesInCodePage437OrUtf8BecomeUtf8HostNames) {
-  MakeTarget();
-  Distribute("DOS.EXE", DosStub() + MakeZip({{"ÉTÉ.TXT", "summer"}}, ZipNames::kCodePage437));
-  Distribute("UNI.EXE", DosStub() + MakeZip({{"ÜBER.TXT", "over"}}, ZipNames::kUtf8Flagged));
+  const struct {
+    std::string_view label;
+    std::string archive;
+    std::string_view hostName;
+  } cases[] = {
+      {"zip, code page 437", DosStub() + MakeZip({{"ÉTÉ.TXT", "x"}}, ZipNames::kCodePage437),
+       "ÉTÉ.TXT"},
+      {"zip, UTF-8", DosStub() + MakeZip({{"ÜBER.TXT", "x"}}, ZipNames::kUtf8Flagged), "ÜBER.TXT"},
+      {"lha, code page 437", DosStub() + MakeLha({{"\x8E\x99.TXT", "x"}}), "ÄÖ.TXT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(Target());
+    MakeTarget();
+    Distribute("NAMES.EXE", c.archive);
 
-  EXPECT_EQ(Run("DOS.EXE C:\\LOG-KRX").status, 0);
-  EXPECT_EQ(Run("UNI.EXE C:\\LOG-KRX").status, 0);
+    EXPECT_EQ(Run("NAMES.EXE C:\\LOG-KRX").status, 0);
 
-  EXPECT_EQ(ReadFile(Target() / "ÉTÉ.TXT"), "summer");
-  EXPECT_EQ(ReadFile(Target() / "ÜBER.TXT"), "over");
+    EXPECT_EQ(TreeOf(Target()), std::vector<std::string>{std::string(c.hostName)});
+  }
 }
 
 TEST_F(SelfExtractingTest, WhatIsNoArchiveIsABadCommand) {
