@@ -14,7 +14,8 @@ namespace {
 constexpr char kEsc = '\x1b';
 constexpr char kCtrlC = '\x03';
 
-// A sequence this long without its final byte is garbage, not a key still arriving.
+// A sequence this long without its final byte is garbage, not a key still arriving; its first
+// this many bytes are dropped however they arrive.
 constexpr size_t kLongestSequence = 32;
 
 namespace pc {
@@ -60,41 +61,52 @@ Modifier ModifierOf(int parameter) {
 
 // F1..F12 alone and with Shift, Ctrl or Alt, as the PC's extended codes.
 PcKey FunctionKey(int number, Modifier modifier) {
-  constexpr std::array<int, 4> kFirstOfTen{59, 84, 94, 104};   // F1-F10
+  constexpr std::array<int, 4> kFirstOfTen{59, 84, 94, 104};     // F1-F10
   constexpr std::array<int, 4> kFirstOfTwo{133, 135, 137, 139};  // F11, F12
   const auto row = static_cast<size_t>(modifier);
   const int scan = number <= 10 ? kFirstOfTen[row] + number - 1 : kFirstOfTwo[row] + number - 11;
   return PcKey{static_cast<int16_t>(scan), 0};
 }
 
-// Keys of the cursor block and the keypad without Num Lock, by the final byte of CSI or SS3.
-std::optional<PcKey> CursorKey(char final) {
-  switch (final) {
-    case 'A': case 'a': return pc::Up;
-    case 'B': case 'b': return pc::Down;
-    case 'C': case 'c': return pc::Right;
-    case 'D': case 'd': return pc::Left;
-    case 'H': return pc::Home;
-    case 'F': return pc::End;
-    case 'E': return pc::Centre;
-    default: return std::nullopt;
+template <typename Code>
+struct KeyRow {
+  Code code;
+  PcKey key;
+};
+
+// Looks a code up in a key table.
+template <typename Code, size_t N>
+std::optional<PcKey> Lookup(const KeyRow<Code> (&table)[N], Code code) {
+  for (const KeyRow<Code>& row : table) {
+    if (row.code == code) return row.key;
   }
+  return std::nullopt;
 }
 
-// Keys sent as CSI number ~ (VT220 editing keys and function keys).
+// Keys of the cursor block and the keypad without Num Lock, by the final byte of CSI or SS3
+// (lower case: rxvt's shifted or Ctrl cursor keys).
+constexpr KeyRow<char> kCursorKeys[] = {
+    {'A', pc::Up},    {'a', pc::Up},    {'B', pc::Down},   {'b', pc::Down},
+    {'C', pc::Right}, {'c', pc::Right}, {'D', pc::Left},   {'d', pc::Left},
+    {'H', pc::Home},  {'F', pc::End},   {'E', pc::Centre},
+};
+
+// VT220 editing keys, CSI number ~.
+constexpr KeyRow<int> kEditingKeys[] = {
+    {1, pc::Home}, {2, pc::Ins},  {3, pc::Del},  {4, pc::End},
+    {5, pc::PgUp}, {6, pc::PgDn}, {7, pc::Home}, {8, pc::End},
+};
+
+// The numbers of F1..F12 in CSI number ~.
+constexpr std::array<int, 12> kFunctionKeyNumbers{11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+
+std::optional<PcKey> CursorKey(char final) { return Lookup(kCursorKeys, final); }
+
 std::optional<PcKey> TildeKey(int number, Modifier modifier) {
-  switch (number) {
-    case 1: case 7: return pc::Home;
-    case 2: return pc::Ins;
-    case 3: return pc::Del;
-    case 4: case 8: return pc::End;
-    case 5: return pc::PgUp;
-    case 6: return pc::PgDn;
-    case 11: case 12: case 13: case 14: case 15: return FunctionKey(number - 10, modifier);
-    case 17: case 18: case 19: case 20: case 21: return FunctionKey(number - 11, modifier);
-    case 23: case 24: return FunctionKey(number - 12, modifier);
-    default: return std::nullopt;
+  for (size_t at = 0; at < kFunctionKeyNumbers.size(); ++at) {
+    if (kFunctionKeyNumbers[at] == number) return FunctionKey(static_cast<int>(at) + 1, modifier);
   }
+  return Lookup(kEditingKeys, number);
 }
 
 // Alt with a printable key or Backspace: the key's scan code and no character; the digit row has
@@ -130,13 +142,23 @@ std::optional<PcKey> CsiKey(std::string_view parameters, char final) {
   const int first = numbers->front();
   const Modifier modifier = ModifierOf(numbers->size() >= 2 ? numbers->back() : 1);
   switch (final) {
-    case 'Z': return pc::ShiftTab;
-    case 'P': case 'Q': case 'R': case 'S': return FunctionKey(final - 'P' + 1, modifier);
-    case '~': return TildeKey(first, modifier);
+    case 'Z':
+      return pc::ShiftTab;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return FunctionKey(final - 'P' + 1, modifier);
+    case '~':
+      return TildeKey(first, modifier);
     // rxvt marks Shift, Ctrl and Ctrl+Shift on its editing and function keys by the final byte.
-    case '$': return TildeKey(first, Modifier::Shift);
-    case '^': case '@': return TildeKey(first, Modifier::Ctrl);
-    default: return CursorKey(final);
+    case '$':
+      return TildeKey(first, Modifier::Shift);
+    case '^':
+    case '@':
+      return TildeKey(first, Modifier::Ctrl);
+    default:
+      return CursorKey(final);
   }
 }
 
@@ -156,9 +178,15 @@ std::optional<PcKey> Ss3Key(std::string_view parameters, char final) {
   if (!numbers) return std::nullopt;
   const Modifier modifier = ModifierOf(numbers->back() == 0 ? 1 : numbers->back());
   switch (final) {
-    case 'M': return pc::Enter;
-    case 'P': case 'Q': case 'R': case 'S': return FunctionKey(final - 'P' + 1, modifier);
-    default: break;
+    case 'M':
+      return pc::Enter;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return FunctionKey(final - 'P' + 1, modifier);
+    default:
+      break;
   }
   if (auto key = CursorKey(final)) return key;
   return KeypadKey(final);
@@ -170,9 +198,14 @@ bool IsFinalByte(char ch) { return ch >= 0x40 && ch <= 0x7e; }
 
 // Input cut off inside ESC [ or ESC O: with only the introducer it was Alt with that key.
 Step CutOff(std::string_view in, bool noMoreBytes) {
-  if (!noMoreBytes && in.size() <= kLongestSequence) return Step{};
+  if (!noMoreBytes) return Step{};
   if (in.size() == 2) return Key(2, *AltKey(static_cast<unsigned char>(in[1])));
   return Drop(in.size());
+}
+
+// Moves `at` past the bytes of `in` of one kind, stopping at the longest sequence.
+void SkipWhile(std::string_view in, size_t& at, bool (*ofKind)(char)) {
+  while (at < in.size() && at < kLongestSequence && ofKind(in[at])) ++at;
 }
 
 // ESC [ ...: parameters, intermediates, then a final byte.
@@ -186,13 +219,14 @@ Step ParseCsi(std::string_view in, bool noMoreBytes) {
     }
     return Drop(IsFinalByte(final) ? at + 2 : at + 1);
   }
-  while (at < in.size() && IsParameterByte(in[at])) ++at;
+  SkipWhile(in, at, IsParameterByte);
   const size_t parametersEnd = at;
   // rxvt's Shift marker '$' looks like an intermediate byte but ends the sequence.
   if (at < in.size() && in[at] == '$' && parametersEnd > 2) {
     return Step{at + 1, CsiKey(in.substr(2, at - 2), '$')};
   }
-  while (at < in.size() && IsIntermediateByte(in[at])) ++at;
+  SkipWhile(in, at, IsIntermediateByte);
+  if (at == kLongestSequence) return Drop(at);
   if (at >= in.size()) return CutOff(in, noMoreBytes);
   if (!IsFinalByte(in[at])) return Drop(at);  // a stray byte ends the garbage and decodes itself
   if (at != parametersEnd) return Drop(at + 1);
@@ -202,7 +236,8 @@ Step ParseCsi(std::string_view in, bool noMoreBytes) {
 // ESC O ...: an optional modifier, then the final byte.
 Step ParseSs3(std::string_view in, bool noMoreBytes) {
   size_t at = 2;
-  while (at < in.size() && IsParameterByte(in[at])) ++at;
+  SkipWhile(in, at, IsParameterByte);
+  if (at == kLongestSequence) return Drop(at);
   if (at >= in.size()) return CutOff(in, noMoreBytes);
   if (!IsFinalByte(in[at])) return Drop(at);
   return Step{at + 1, Ss3Key(in.substr(2, at - 2), in[at])};
@@ -220,12 +255,20 @@ Step ParseEscape(std::string_view in, bool noMoreBytes) {
 
 Step ParseControl(unsigned char ch) {
   switch (ch) {
-    case kCtrlC: return Step{1, std::nullopt, true};
-    case '\r': case '\n': return Key(1, pc::Enter);
-    case '\b': case 0x7f: return Key(1, pc::Backspace);
-    case '\t': return Key(1, pc::Tab);
-    case 0: return Key(1, PcKey{3, 0});  // Ctrl+2 (Ctrl+@, Ctrl+Space)
-    default: break;
+    case kCtrlC:
+      return Step{1, std::nullopt, true};
+    case '\r':
+    case '\n':
+      return Key(1, pc::Enter);
+    case '\b':
+    case 0x7f:
+      return Key(1, pc::Backspace);
+    case '\t':
+      return Key(1, pc::Tab);
+    case 0:
+      return Key(1, PcKey{3, 0});  // Ctrl+2 (Ctrl+@, Ctrl+Space)
+    default:
+      break;
   }
   if (ch <= 26) return Key(1, PcKey{LetterScanCode(static_cast<char>('A' + ch - 1)), ch});
   // Ctrl with \ ] ^ _ (bytes 28-31) on their US keys.
@@ -237,16 +280,22 @@ bool IsContinuation(unsigned char ch) { return (ch & 0xC0) == 0x80; }
 
 Step ParseUtf8(std::string_view in, bool noMoreBytes) {
   const auto lead = static_cast<unsigned char>(in[0]);
-  const size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  const size_t length = lead >= 0xF5   ? 0
+                        : lead >= 0xF0 ? 4
+                        : lead >= 0xE0 ? 3
+                        : lead >= 0xC2 ? 2
+                                       : 0;
   if (length == 0) return Drop(1);
   for (size_t at = 1; at < length && at < in.size(); ++at) {
     if (!IsContinuation(static_cast<unsigned char>(in[at]))) return Drop(at);
   }
   if (in.size() < length) return noMoreBytes ? Drop(in.size()) : Step{};
   char32_t cp = lead & (0x7F >> length);
-  for (size_t at = 1; at < length; ++at) cp = (cp << 6) | (static_cast<unsigned char>(in[at]) & 0x3F);
+  for (size_t at = 1; at < length; ++at)
+    cp = (cp << 6) | (static_cast<unsigned char>(in[at]) & 0x3F);
   constexpr std::array<char32_t, 5> kSmallest{0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return Drop(length);
+  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return Drop(length);
   const auto byte = Cp437FromCodePoint(cp);
   if (!byte) return Drop(length);
   return Key(length, PcKey{kTypedCharScan, *byte});

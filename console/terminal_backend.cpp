@@ -63,7 +63,8 @@ ColourDepth StartColours() {
   for (int bg = 0; bg < 8; ++bg) {
     for (int fg = 0; fg < foregrounds; ++fg) {
       const int pair = 1 + fg + bg * foregrounds;
-      if (pair < COLOR_PAIRS) init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
+      if (pair < COLOR_PAIRS)
+        init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
     }
   }
   return depth;
@@ -126,7 +127,8 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
     error = "Unknown terminal type \"" + std::string(type ? type : "") + "\".";
     return nullptr;
   }
-  if (LINES < kScreenRows || COLS < kScreenCols) {  // no size from the kernel, too small by terminfo
+  if (LINES < kScreenRows ||
+      COLS < kScreenCols) {  // no size from the kernel, too small by terminfo
     error = TooSmallMessage(TerminalSize{LINES, COLS});
     endwin();
     delscreen(term);
@@ -151,8 +153,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
   return backend;
 }
 
-TerminalBackend::TerminalBackend(::screen* term, ColourDepth depth)
-    : term_(term), depth_(depth) {
+TerminalBackend::TerminalBackend(::screen* term, ColourDepth depth) : term_(term), depth_(depth) {
   const char* smcup = tigetstr("smcup");
   alternateScreen_ = smcup != nullptr && smcup != reinterpret_cast<const char*>(-1) && *smcup;
 }
@@ -202,7 +203,8 @@ void TerminalBackend::FollowResize() {
   erase();
   clearok(stdscr, TRUE);  // after a resize the terminal's contents are anyone's guess
   if (tooSmall_) {
-    mvaddnstr(0, 0, kTooSmallNotice.data(), std::min(size->cols, static_cast<int>(kTooSmallNotice.size())));
+    mvaddnstr(0, 0, kTooSmallNotice.data(),
+              std::min(size->cols, static_cast<int>(kTooSmallNotice.size())));
     ShowCursor(false);
     refresh();
   } else {

@@ -45,36 +45,49 @@ const Case kCases[] = {
     {"backspace as DEL or ^H", "\x7f\b", {{14, 8}, {14, 8}}},
     {"tab and shift+tab", "\t\x1b[Z", {{15, 9}, {15, 0}}},
     {"ctrl+letters", "\x01\x1a\x11", {{30, 1}, {44, 26}, {16, 17}}},
-    {"ctrl+space and ctrl+\\ ] ^ _", std::string_view("\0\x1c\x1d\x1e\x1f", 5),
+    {"ctrl+space and ctrl+\\ ] ^ _",
+     std::string_view("\0\x1c\x1d\x1e\x1f", 5),
      {{3, 0}, {43, 28}, {27, 29}, {7, 30}, {12, 31}}},
-    {"cursor keys CSI", "\x1b[A\x1b[B\x1b[C\x1b[D\x1b[H\x1b[F",
+    {"cursor keys CSI",
+     "\x1b[A\x1b[B\x1b[C\x1b[D\x1b[H\x1b[F",
      {kUp, kDown, kRight, kLeft, kHome, kEnd}},
-    {"cursor keys SS3", "\x1bOA\x1bOB\x1bOC\x1bOD\x1bOH\x1bOF",
+    {"cursor keys SS3",
+     "\x1bOA\x1bOB\x1bOC\x1bOD\x1bOH\x1bOF",
      {kUp, kDown, kRight, kLeft, kHome, kEnd}},
     {"cursor keys with modifiers", "\x1b[1;5A\x1b[1;2D\x1b[1;3H", {kUp, kLeft, kHome}},
-    {"editing keys VT220", "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~\x1b[7~\x1b[8~",
+    {"editing keys VT220",
+     "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~\x1b[7~\x1b[8~",
      {kHome, {82, 0}, {83, 0}, kEnd, {73, 0}, {81, 0}, kHome, kEnd}},
     {"editing key with ctrl", "\x1b[3;5~", {{83, 0}}},
     {"rxvt shifted and ctrl keys", "\x1b[a\x1bOd\x1b[2$\x1b[5^", {kUp, kLeft, {82, 0}, {73, 0}}},
     {"keypad enter and keypad centre", "\x1bOM\x1b[E", {kEnter, {76, 0}}},
-    {"keypad in application mode", "\x1bOw\x1bOp\x1bOn\x1bOk", {{71, '7'}, {82, '0'}, {83, '.'}, {78, '+'}}},
+    {"keypad in application mode",
+     "\x1bOw\x1bOp\x1bOn\x1bOk",
+     {{71, '7'}, {82, '0'}, {83, '.'}, {78, '+'}}},
     {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {{59, 0}, {60, 0}, {61, 0}, {62, 0}}},
     {"F1-F12 CSI",
      "\x1b[11~\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~",
      {{59, 0}, {63, 0}, {64, 0}, {68, 0}, {133, 0}, {134, 0}}},
     {"F1-F5 linux console", "\x1b[[A\x1b[[E", {{59, 0}, {63, 0}}},
-    {"shifted, ctrl and alt F keys", "\x1b[1;2P\x1b[15;5~\x1b[24;3~\x1b[23;2~\x1bO2Q",
+    {"shifted, ctrl and alt F keys",
+     "\x1b[1;2P\x1b[15;5~\x1b[24;3~\x1b[23;2~\x1bO2Q",
      {{84, 0}, {98, 0}, {140, 0}, {135, 0}, {85, 0}}},
     {"alt+letters", "\x1bx\x1bQ", {{45, 0}, {16, 0}}},
-    {"alt+digits and alt+backspace", "\x1b" "1\x1b" "0\x1b=\x1b\x7f", {{120, 0}, {129, 0}, {131, 0}, {14, 0}}},
+    {"alt+digits and alt+backspace",  // ESC 1, ESC 0, ESC =, ESC DEL
+     "\x1b\x31\x1b\x30\x1b=\x1b\x7f",
+     {{120, 0}, {129, 0}, {131, 0}, {14, 0}}},
     {"ESC before a control byte is Esc", "\x1b\x1b\x1b\r", {kEsc, kEsc, kEsc, kEnter}},
     {"UTF-8 to CP437", "\xc3\xa9\xe2\x94\x82\xc2\xa3", {{57, 130}, {57, 179}, {57, 156}}},
-    {"UTF-8 CP437 lacks is dropped", "\xe2\x82\xac" "a\xf0\x9f\x98\x80", {{30, 'a'}}},
-    {"malformed UTF-8 is dropped", "\xc3" "a\x80\xff\xc0\xaf\xed\xa0\x80" "b",
+    {"UTF-8 CP437 lacks is dropped",
+     "\xe2\x82\xac\x61\xf0\x9f\x98\x80",  // euro sign, a, emoji
+     {{30, 'a'}}},
+    {"malformed UTF-8 is dropped",
+     "\xc3\x61\x80\xff\xc0\xaf\xed\xa0\x80\x62",  // cut, stray, invalid, overlong, surrogate
      {{30, 'a'}, {48, 'b'}}},
-    {"mouse, query answers and private sequences dropped", "\x1b[<0;3;4M\x1b[?1;2c\x1b[200~x",
+    {"mouse, query answers and private sequences dropped",
+     "\x1b[<0;3;4M\x1b[?1;2c\x1b[200~x",
      {{45, 'x'}}},
-    {"unknown final bytes dropped", "\x1b[99~\x1b[1;5X\x1bOz" "b", {{48, 'b'}}},
+    {"unknown final bytes dropped", "\x1b[99~\x1b[1;5X\x1bOz\x62", {{48, 'b'}}},
     {"sequence with intermediates dropped", "\x1b[1 qc", {{46, 'c'}}},
     {"stray control byte ends a sequence", "\x1b[12\r", {kEnter}},
 };
@@ -85,14 +98,13 @@ TEST_P(KeyDecoderTable, WholeInput) { EXPECT_EQ(Decode(GetParam().bytes), GetPar
 
 TEST_P(KeyDecoderTable, ByteByByte) { EXPECT_EQ(Decode(GetParam().bytes, true), GetParam().keys); }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, KeyDecoderTable, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char ch : std::string_view(info.param.name)) {
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Bytes, KeyDecoderTable, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string name;
+  for (char ch : std::string_view(info.param.name)) {
+    name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  }
+  return name;
+});
 
 TEST(KeyDecoder, LoneEscWaitsForTheDelay) {
   KeyDecoder decoder;
@@ -127,12 +139,12 @@ TEST(KeyDecoder, EscTimeoutSettlesWhatIsWaiting) {
     std::string_view bytes;
     Keys keys;
   } cases[] = {
-      {"\x1b[", {{26, 0}}},     // Alt+[
-      {"\x1bO", {{24, 0}}},     // Alt+O
-      {"\x1b[1;", {}},          // cut off: dropped
+      {"\x1b[", {{26, 0}}},  // Alt+[
+      {"\x1bO", {{24, 0}}},  // Alt+O
+      {"\x1b[1;", {}},       // cut off: dropped
       {"\x1bO5", {}},
       {"\x1b[[", {}},
-      {"\xe2\x94", {}},         // half a character
+      {"\xe2\x94", {}},  // half a character
       {"x\x1b", {{45, 'x'}, kEsc}},
   };
   for (const auto& c : cases) {
@@ -174,6 +186,14 @@ TEST(KeyDecoder, EndlessSequenceDoesNotGrowWithoutBound) {
   EXPECT_EQ(out.back(), (PcKey{44, 'z'}));
 }
 
+TEST(KeyDecoder, OverlongSequenceGivesTheSameKeysHoweverItArrives) {
+  const std::string bytes = "\x1b[" + std::string(40, '1') + "~x";
+  const Keys keys = Decode(bytes);
+  EXPECT_EQ(Decode(bytes, true), keys);
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.back(), (PcKey{45, 'x'}));
+}
+
 // Every byte string decodes without crashing or waiting forever: a cheap deterministic fuzz.
 TEST(KeyDecoder, ArbitraryBytesAlwaysSettle) {
   uint32_t state = 12345;
@@ -187,7 +207,8 @@ TEST(KeyDecoder, ArbitraryBytesAlwaysSettle) {
     std::string bytes;
     for (int i = 0; i < 24; ++i) {
       const char byte = next();
-      bytes += (byte & 1) ? kInteresting[static_cast<unsigned char>(byte) % kInteresting.size()] : byte;
+      bytes +=
+          (byte & 1) ? kInteresting[static_cast<unsigned char>(byte) % kInteresting.size()] : byte;
     }
     decoder.Feed(bytes);
     decoder.EscTimeout();

@@ -37,14 +37,10 @@ TEST(TerminalAttrs, Monochrome) {
     uint8_t attr;
     TerminalStyle style;
   } cases[] = {
-      {7, {-1, -1, false, false, false, false}},
-      {15, {-1, -1, true, false, false, false}},
-      {112, {-1, -1, false, false, false, true}},
-      {120, {-1, -1, true, false, false, true}},
-      {240, {-1, -1, false, true, false, true}},
-      {1, {-1, -1, false, false, true, false}},
-      {9, {-1, -1, true, false, true, false}},
-      {135, {-1, -1, false, true, false, false}},
+      {7, {-1, -1, false, false, false, false}},  {15, {-1, -1, true, false, false, false}},
+      {112, {-1, -1, false, false, false, true}}, {120, {-1, -1, true, false, false, true}},
+      {240, {-1, -1, false, true, false, true}},  {1, {-1, -1, false, false, true, false}},
+      {9, {-1, -1, true, false, true, false}},    {135, {-1, -1, false, true, false, false}},
       {31, {-1, -1, true, false, false, false}},  // colour attributes show as plain text
   };
   for (const auto& c : cases) {

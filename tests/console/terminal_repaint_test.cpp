@@ -37,9 +37,9 @@ TEST(TerminalRepaint, KeepsRowsFromFirstTextDownToTextOrCursor) {
     int cursorRow;
     RowSpan rows;
   } cases[] = {
-      {24, 24, 1, {24, 24}},   // cursor above the text
-      {3, 10, 5, {3, 10}},     // cursor between
-      {3, 10, 20, {3, 20}},    // cursor below: rows down to it are kept
+      {24, 24, 1, {24, 24}},  // cursor above the text
+      {3, 10, 5, {3, 10}},    // cursor between
+      {3, 10, 20, {3, 20}},   // cursor below: rows down to it are kept
       {1, 25, 25, {1, 25}},
   };
   for (const auto& c : cases) {
@@ -60,7 +60,10 @@ TEST(TerminalRepaint, ColouredBlanksCountAsText) {
 TEST(TerminalRepaint, RowsAreTrimmedAndStyled) {
   Screen screen;
   Put(screen, 2, 3, "Hi", kTextAttr);
-  Put(screen, 3, 1, "\xB3" "A", 0x1F);
+  Put(screen, 3, 1,
+      "\xB3"
+      "A",
+      0x1F);
   screen.cursor.row = 4;
   EXPECT_EQ(RepaintText(screen, ColourDepth::Sixteen, TestCodes()),
             "<0><f7><g0>  Hi<0>\r\n"
@@ -75,8 +78,7 @@ TEST(TerminalRepaint, StyleChangesOnlyWhereTheAttributeChanges) {
   screen.cursor.row = 1;
   EXPECT_EQ(RepaintText(screen, ColourDepth::Eight, TestCodes()),
             "<0><f0><g7>ab<0><b><k><f7><g0>c<0>\r\n");
-  EXPECT_EQ(RepaintText(screen, ColourDepth::Monochrome, TestCodes()),
-            "<0><r>ab<0><b><k>c<0>\r\n");
+  EXPECT_EQ(RepaintText(screen, ColourDepth::Monochrome, TestCodes()), "<0><r>ab<0><b><k>c<0>\r\n");
 }
 
 TEST(TerminalRepaint, FullRowOnATerminalThatWrapsByItself) {

@@ -50,12 +50,22 @@ void Run(Console& con) {
       krx::PrintAt(con, text, 10, 1, 7);
       krx::PrintAt(con, "COUNT " + std::to_string(++count), 11, 1, 7);
       switch (key.ch) {
-        case 'q': DrawGoodbye(con); return;
-        case 'h': krx::SetCursor(con, std::nullopt, std::nullopt, 0); break;
-        case 'x': throw std::runtime_error("probe error");
-        case 'e': krx::Present(con); std::exit(5);
-        case 't': krx::Present(con); std::terminate();
-        default: break;
+        case 'q':
+          DrawGoodbye(con);
+          return;
+        case 'h':
+          krx::SetCursor(con, std::nullopt, std::nullopt, 0);
+          break;
+        case 'x':
+          throw std::runtime_error("probe error");
+        case 'e':
+          krx::Present(con);
+          std::exit(5);
+        case 't':
+          krx::Present(con);
+          std::terminate();
+        default:
+          break;
       }
     }
   }

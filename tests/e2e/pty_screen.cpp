@@ -65,7 +65,8 @@ int StatusOf(int waitStatus) {
 }
 
 int ColourNumber(const VTermColor& colour, bool foreground) {
-  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+    return -1;
   if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
   return -1;
 }
@@ -168,14 +169,16 @@ void PtyScreen::Pump(std::chrono::milliseconds wait) {
 void PtyScreen::Feed(std::string_view bytes) {
   constexpr std::string_view kModeChange = "\x1b[?";
   size_t start = 0;
-  for (size_t at = bytes.find('\x1b'); at != std::string_view::npos; at = bytes.find('\x1b', at + 1)) {
+  for (size_t at = bytes.find('\x1b'); at != std::string_view::npos;
+       at = bytes.find('\x1b', at + 1)) {
     if (!kModeChange.starts_with(bytes.substr(at, kModeChange.size()))) continue;
     vterm_input_write(vterm_, bytes.data() + start, at - start);
     start = at;
     if (!alternateScreen_) continue;
     Screen screen;
     for (int row = 1; row <= std::min(rows_, kScreenRows); ++row) {
-      for (int col = 1; col <= std::min(cols_, kScreenCols); ++col) screen.at(row, col) = CellAt(row, col);
+      for (int col = 1; col <= std::min(cols_, kScreenCols); ++col)
+        screen.at(row, col) = CellAt(row, col);
     }
     lastFullScreen_ = screen;
   }

@@ -41,11 +41,8 @@ TEST(TerminalBackend, KeysArriveAsPcKeys) {
     std::string_view bytes;
     const char* shown;
   } cases[] = {
-      {"a", "KEY  30  97"},
-      {"\x1b[A", "KEY  72   0"},
-      {"\x1bOM", "KEY  28  13"},
-      {"\xc3\xa9", "KEY  57 130"},
-      {"\x1b", "KEY   1  27"},    // a lone ESC, after the delay
+      {"a", "KEY  30  97"},        {"\x1b[A", "KEY  72   0"}, {"\x1bOM", "KEY  28  13"},
+      {"\xc3\xa9", "KEY  57 130"}, {"\x1b", "KEY   1  27"},  // a lone ESC, after the delay
   };
   PtyScreen pty(Probe());
   ASSERT_TRUE(pty.WaitUntil(Started)) << pty.Dump();
