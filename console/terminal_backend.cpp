@@ -1,6 +1,7 @@
 // The terminal backend: start-up checks, presenting the grid, the key wait and giving back.
 #include "console/terminal_backend.h"
 
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <time.h>
@@ -44,6 +45,15 @@ bool TooSmall(TerminalSize size) { return size.rows < kScreenRows || size.cols <
 std::string TooSmallMessage(TerminalSize size) {
   return "Terminal too small: it has " + std::to_string(size.cols) + " columns and " +
          std::to_string(size.rows) + " rows, at least 80 columns and 25 rows are needed.";
+}
+
+// The glyphs need a locale that can encode them: the environment's, except that the plain C
+// locale (no locale set at all, as under ssh or env -i) is taken as UTF-8, like Python's C
+// locale coercion does, since terminals today are.
+void UseCharacterLocale() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::string_view(nl_langinfo(CODESET)) == "ANSI_X3.4-1968")
+    std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 bool NoColourWanted() {
@@ -115,7 +125,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
     error = TooSmallMessage(*size);
     return nullptr;
   }
-  std::setlocale(LC_CTYPE, "");
+  UseCharacterLocale();
   if (!StartSignalWatch()) {
     error = "Cannot watch for signals.";
     return nullptr;

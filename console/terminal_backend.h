@@ -13,11 +13,12 @@
 //   backend->Close(con.screen);  // on every path, before anything else is printed
 //   return status;
 //
-// Open sets LC_CTYPE from the environment (the glyphs are written as wide characters). The
-// grid sits at the top left of the terminal. Ctrl+C, SIGINT, SIGTERM and SIGHUP make the next
-// key wait throw Interrupted; a resize repaints, and while the terminal is smaller than 80 x 25
-// a short notice is shown instead and keys typed wait until it is large enough again. If the
-// program ends without Close (an exit() or std::terminate), the terminal is still restored.
+// Open sets LC_CTYPE from the environment, taking the plain C locale as C.UTF-8 (the glyphs are
+// written as wide characters and need an encoding that has them). The grid sits at the top left
+// of the terminal. Ctrl+C, SIGINT, SIGTERM and SIGHUP make the next key wait throw Interrupted;
+// a resize repaints, and while the terminal is smaller than 80 x 25 a short notice is shown
+// instead and keys typed wait until it is large enough again. If the program ends without Close
+// (an exit() or std::terminate), the terminal is still restored.
 #pragma once
 
 #include <memory>

@@ -20,8 +20,11 @@ bool Started(const PtyScreen& pty) {
   return pty.Row(1).find("COLOUR") != std::string::npos && pty.Cursor().row == 20;
 }
 
-TEST(TerminalBackend, ShowsAttributesGlyphsAndCursor) {
-  PtyScreen pty(Probe());
+// Also where no locale is set: the glyphs still need UTF-8.
+class TerminalBackendLocale : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TerminalBackendLocale, ShowsAttributesGlyphsAndCursor) {
+  PtyScreen pty(Probe({{"LANG", GetParam()}}));
   ASSERT_TRUE(pty.WaitUntil(Started)) << pty.Dump();
   EXPECT_TRUE(pty.AlternateScreen());
   const int attrs[] = {7, 31, 112, 159, 8, 15};
@@ -35,6 +38,11 @@ TEST(TerminalBackend, ShowsAttributesGlyphsAndCursor) {
   }
   EXPECT_EQ(pty.Cursor(), (CursorState{20, 10, true}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lang, TerminalBackendLocale, ::testing::Values("C.UTF-8", "C"),
+                         [](const auto& info) {
+                           return std::string(info.param[1] ? "CUtf8" : "C");
+                         });
 
 TEST(TerminalBackend, KeysArriveAsPcKeys) {
   const struct {
