@@ -130,15 +130,17 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
     error = "Cannot watch for signals.";
     return nullptr;
   }
+  use_tioctl(TRUE);  // the size comes from the terminal itself, not from LINES and COLUMNS
   ::screen* term = newterm(nullptr, stdout, stdin);
   if (term == nullptr) {
     StopSignalWatch();
     const char* type = std::getenv("TERM");
-    error = "Unknown terminal type \"" + std::string(type ? type : "") + "\".";
+    error = type && *type ? "Unknown terminal type \"" + std::string(type) + "\"."
+                          : std::string("The terminal type is not known: TERM is not set.");
     return nullptr;
   }
-  if (LINES < kScreenRows ||
-      COLS < kScreenCols) {  // no size from the kernel, too small by terminfo
+  // Without a size from the kernel, the terminal description's counts.
+  if (LINES < kScreenRows || COLS < kScreenCols) {
     error = TooSmallMessage(TerminalSize{LINES, COLS});
     endwin();
     delscreen(term);

@@ -149,6 +149,11 @@ TEST(TerminalBackend, RefusesATerminalThatIsTooSmallWithoutTouchingIt) {
   }
 }
 
+TEST(TerminalBackend, SizeComesFromTheTerminalNotFromLinesAndColumns) {
+  PtyScreen pty(Probe({{"LINES", "20"}, {"COLUMNS", "70"}}));
+  EXPECT_TRUE(pty.WaitUntil(Started)) << pty.Dump();
+}
+
 TEST(TerminalBackend, RefusesToRunWithoutATerminal) {
   const PipedRun piped = RunWithoutTerminal(Probe());
   EXPECT_EQ(piped.status, 1);
