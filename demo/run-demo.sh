@@ -27,11 +27,6 @@ export KRX_DRIVE_C KRX_PRINTER
 status=0
 (cd "$dist" && "$installer" "$@") || status=$?
 
-echo
-echo "The installer ran in $dist (drive A:)."
-echo "Drive C: is $KRX_DRIVE_C; it now holds:"
-(cd "$KRX_DRIVE_C" && find . -mindepth 1 | sort | sed 's|^\./|  |')
-if [ -s "$KRX_PRINTER" ]; then
-  echo "The printed guides are in $KRX_PRINTER"
-fi
+# One line only: the installer's last screen stays on the terminal above it.
+echo "Demo: drive C: and printer.txt are in ${scratch#"$top"/}"
 exit "$status"
