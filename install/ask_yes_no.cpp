@@ -2,6 +2,7 @@
 #include <string>
 
 #include "install/installer.h"
+#include "install/installer_texts.h"
 #include "install/screen_place.h"
 #include "install/upper_case.h"
 
@@ -9,7 +10,6 @@ namespace krx::install {
 
 namespace {
 
-constexpr std::string_view kYesNoSuffix = " (Y/N)?";
 // The answer stands one cell after the suffix, which is left as it was.
 constexpr int kAnswerGap = 1;
 

@@ -8,14 +8,13 @@
 #include "console/boxes.h"
 #include "console/console.h"
 #include "install/installer.h"
+#include "install/installer_texts.h"
 #include "install/upper_case.h"
 
 namespace krx::install {
 namespace {
 
-constexpr std::string_view kStandby = " Standby... ";
 constexpr std::string_view kViewerFile = "VIEW-KRX.EXE";
-constexpr std::string_view kCopyCommand = "COPY ";
 
 constexpr std::string_view kInstalledTitle = " Installed ";
 constexpr std::string_view kProgramPattern = "*.EXE";
@@ -25,9 +24,7 @@ constexpr double kFinishedToneTicks = 1;
 constexpr std::string_view kPrintQuestion = "PRINT user's guides";
 constexpr int kPrintQuestionRow = 24, kPrintQuestionColumn = 7, kPrintQuestionWidth = 28;
 
-constexpr std::string_view kComspec = "COMSPEC";
 constexpr std::string_view kShell = "SHELL";
-constexpr std::string_view kRootInterpreter = "\\COMMAND.COM";
 constexpr std::string_view kWarningTitle = " WARNING ";
 constexpr std::string_view kWarningLines[] = {
     "Please add the following",       "statement to the DOS file", "called AUTOEXEC.BAT:", "",
@@ -83,7 +80,7 @@ void OfferGuidePrinting(Installer& in) {
 // The file of the command interpreter the user's system starts: COMSPEC, else SHELL, else the
 // one in the root of the target disk.
 std::string InterpreterFile(const dos::DosWorld& world, std::string_view targetDisk) {
-  for (std::string_view variable : {kComspec, kShell}) {
+  for (std::string_view variable : {kInterpreterVariable, kShell}) {
     std::string value = world.GetEnv(variable);
     if (!value.empty()) return value;
   }
@@ -116,7 +113,7 @@ void ShowSuccess(Installer& in) {
 }  // namespace
 
 void FinishInstall(Installer& in) {
-  PrintAt(in.con, kStandby, 25, 69, in.NormalAttr);
+  ShowStandby(in);
   CopyViewer(in);
   MoveToTarget(in);
   ShowTitleScreen(in);

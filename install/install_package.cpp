@@ -4,6 +4,7 @@
 
 #include "console/boxes.h"
 #include "install/installer.h"
+#include "install/installer_texts.h"
 #include "install/package_table.h"
 
 namespace krx::install {
@@ -15,8 +16,6 @@ constexpr std::string_view kTargetText = "Target directory for install is ";
 constexpr std::string_view kInstallPrompt = "Do you want to install ";
 constexpr std::string_view kUpdatePrompt = "Do you want to UPDATE ALL files on ";
 constexpr std::string_view kUpdateOption = " -o";
-constexpr std::string_view kGuidePattern = "*.DOC";
-constexpr std::string_view kGuideCopy = "COPY *.DOC ";
 constexpr std::string_view kProgramExtension = ".EXE";
 constexpr std::string_view kDxccLibrary = "DXCC.LIB";
 constexpr std::string_view kDxccOld = "DXCC.OLD";
@@ -60,7 +59,7 @@ std::string ArchiveCommandLine(std::string_view archiveFile, std::string_view ta
 }
 
 std::string GuideCopyCommandLine(std::string_view targetPath) {
-  return std::string(kGuideCopy) + std::string(targetPath);
+  return std::string(kCopyCommand) + std::string(kGuidePattern) + " " + std::string(targetPath);
 }
 
 std::string TargetFilePath(std::string_view targetPath, std::string_view fileName) {

@@ -57,6 +57,8 @@ struct Installer {
 void RunInstaller(Installer& in);
 // Its first step: console, colours, the standby mark and the default target.
 void StartInstaller(Installer& in);
+// " Standby... " at the bottom right, while the installer works.
+void ShowStandby(Installer& in);
 
 // Steps (each in its own file).
 void ShowTitleScreen(Installer& in);

@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "install/guide_translation.h"
 #include "install/installer.h"
+#include "install/installer_texts.h"
 #include "install/screen_place.h"
 
 namespace krx::install {
@@ -25,14 +26,12 @@ namespace {
 constexpr std::string_view kGraphicsQuestion =
     "Does your printer support GRAPHICS characters (Y/N)?";
 constexpr std::string_view kGuideQuestionStart = "Do you want to print User's Guide ";
-constexpr std::string_view kGuideQuestionEnd = " (Y/N)?";
 constexpr std::string_view kPrintingStart = "Printing ";
 constexpr std::string_view kPrintingEnd = "...  (Hit <Esc> to QUIT)";
 constexpr int kPrintingPadding = 16;
 constexpr std::string_view kPausing = "Pausing... Stop print (Y/N)?";
 constexpr std::string_view kCheckPrinter = "Check Printer - hit any key";
 
-constexpr std::string_view kGuidePattern = "*.DOC";
 constexpr std::string_view kNewPage = "\f\r\n";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kEscKey = "\x1b";
@@ -193,7 +192,7 @@ void PrintGuides(Installer& in) {
     const int row = std::min(kFirstQuestionRow + k, kLastQuestionRow);
     if (kFirstQuestionRow + k > kLastQuestionRow) ScrollGuideRows(in);
     const std::string question =
-        std::string(kGuideQuestionStart) + guide.name + std::string(kGuideQuestionEnd);
+        std::string(kGuideQuestionStart) + guide.name + std::string(kYesNoSuffix);
     PrintAt(in.con, question, row, kTextColumn, 0);
     ShowCursorAfter(in, row, question, 1);
     if (IsYes(WaitChar(in.con))) PrintGuide(in, *printer, guide, graphics, row);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "install/installer.h"
+#include "install/installer_texts.h"
 #include "shell/command_interpreter.h"
 
 namespace krx::install {
@@ -11,14 +12,12 @@ namespace {
 
 constexpr std::string_view kNoInterpreterText =
     " ERROR: Cannot locate COMMAND.COM - INSTALL aborted. ";
-constexpr std::string_view kInterpreterVariable = "COMSPEC";
-constexpr std::string_view kDefaultInterpreter = "\\COMMAND.COM";
 // The interpreter gets "/C " and the line as its command tail, which holds 127 characters.
 constexpr std::size_t kMaxCommandLine = 124;
 
 std::string InterpreterPath(const dos::DosWorld& world) {
   std::string comspec = world.GetEnv(kInterpreterVariable);
-  return comspec.empty() ? std::string(kDefaultInterpreter) : comspec;
+  return comspec.empty() ? std::string(kRootInterpreter) : comspec;
 }
 
 }  // namespace

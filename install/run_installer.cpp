@@ -35,7 +35,7 @@ void StartInstaller(Installer& in) {
   InitConsole(in.con);
   in.NormalAttr = 112;
   in.HighlightAttr = 31;
-  PrintAt(in.con, kStandby, 25, 69, in.NormalAttr);
+  ShowStandby(in);
   if (WantsMonochrome(in)) {
     in.NormalAttr = 7;
     in.HighlightAttr = 112;
@@ -53,6 +53,8 @@ void EnsureTargetDirectory(Installer& in) {
 }
 
 }  // namespace
+
+void ShowStandby(Installer& in) { PrintAt(in.con, kStandby, 25, 69, in.NormalAttr); }
 
 void RunInstaller(Installer& in) {
   StartInstaller(in);
