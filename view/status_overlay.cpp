@@ -10,7 +10,8 @@ namespace {
 void DrawNameTag(Console& con, std::string_view fileName) {
   constexpr size_t kLongestShown = kScreenCols - 2;
   if (fileName.size() > kLongestShown) fileName.remove_prefix(fileName.size() - kLongestShown);
-  const std::string tag = " " + std::string(fileName) + " ";
+  std::string tag(1, ' ');
+  tag.append(fileName).push_back(' ');
   PrintAt(con, tag, 1, kScreenCols + 1 - static_cast<int>(tag.size()), kOverlayAttr);
 }
 
