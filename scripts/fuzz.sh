@@ -26,6 +26,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 ninja -C "$build" -j2 "${targets[@]/#/fuzz_}"
 
 mkdir -p "$build/crashes"
+# The targets write small folders for every input; in memory, fsync costs nothing.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 failed=()
 for target in "${targets[@]}"; do
   found="$build/corpus/$target"

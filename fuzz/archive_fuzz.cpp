@@ -1,0 +1,112 @@
+// Fuzzes the extraction of self-extracting programs: whatever the program file holds, unpacking
+// it (keeping existing files, then replacing them) writes only inside the target folder, never
+// through a link, never replaces a read-only file, never leaves a temporary file, and every file
+// it leaves from a sound archive holds the whole data of one of its entries.
+//
+// The input is the program file.
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "fuzz/drives_place.h"
+#include "shell/command_interpreter.h"
+#include "shell/sfx_archive.h"
+
+namespace krx::fuzz {
+namespace {
+
+// Entries that unpack to more than this are left alone: the target must not fill the disk.
+constexpr size_t kMostUnpackedBytes = 16 << 20;
+
+const std::vector<std::pair<std::string, std::string>> kTargetFiles = {
+    {"T/KEEP.TXT", "kept"}, {"T/RO.TXT", "read only"}, {"OTHER/NOTE.TXT", "beside the target"}};
+
+struct Entries {
+  std::set<std::string> contents;   // the data of every file entry
+  bool damaged = false;             // some entry's data could not be read to its end
+  bool namesLikeTemporary = false;  // an entry's name looks like one of our temporary files
+};
+
+// Everything the reader gets out of the program, data included; nullopt when it unpacks to too
+// much to try here. Once an entry of a damaged archive is read, what the reader makes of the
+// ones after it depends on whether that entry's data was read or skipped, so the data of a
+// damaged archive's entries proves nothing about what the extraction may write.
+std::optional<Entries> ReadEntries(const fs::path& program) {
+  Entries entries;
+  const auto sfx = shell::OpenSelfExtractor(program);
+  if (!sfx) return entries;
+  entries.damaged = sfx->endMissing;
+  size_t unpacked = 0;
+  archive_entry* entry = nullptr;
+  int status;
+  while ((status = archive_read_next_header(sfx->reader.get(), &entry)) >= ARCHIVE_WARN) {
+    const char* name = archive_entry_pathname(entry);
+    if (name && std::string_view(name).find(dos::kTemporaryPrefix) != std::string_view::npos) {
+      entries.namesLikeTemporary = true;
+    }
+    std::string data;
+    std::array<char, 64 * 1024> block;
+    la_ssize_t got;
+    while ((got = archive_read_data(sfx->reader.get(), block.data(), block.size())) > 0) {
+      data.append(block.data(), static_cast<size_t>(got));
+      unpacked += static_cast<size_t>(got);
+      if (unpacked > kMostUnpackedBytes) return std::nullopt;
+    }
+    entries.damaged |= got < 0;
+    entries.contents.insert(std::move(data));
+  }
+  entries.damaged |= status != ARCHIVE_EOF;
+  return entries;
+}
+
+// Everything on drive C: but the target folder.
+Tree BesideTarget(const fs::path& driveC) {
+  Tree tree = Snapshot(driveC);
+  std::erase_if(tree, [](const auto& item) { return item.first.starts_with("T/"); });
+  return tree;
+}
+
+}  // namespace
+}  // namespace krx::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace krx::fuzz;
+  namespace testing = krx::testing;
+
+  DrivesPlace place;
+  const fs::path program = place.dist / "PKG.EXE";
+  testing::WriteFile(program, AsText(data, size));
+  const auto entries = ReadEntries(program);
+  if (!entries) return 0;
+
+  for (const auto& [name, bytes] : kTargetFiles) testing::WriteFile(place.driveC / name, bytes);
+  chmod((place.driveC / "T/RO.TXT").c_str(), 0444);
+  fs::create_directory_symlink(place.outside, place.driveC / "T/LINK");
+  fs::create_symlink(place.outside / "secret.txt", place.driveC / "T/FLINK.TXT");
+  const Tree outsideBefore = Snapshot(place.outside);
+  const Tree distBefore = Snapshot(place.dist);
+  const Tree besideBefore = BesideTarget(place.driveC);
+
+  for (const char* line : {"PKG.EXE C:\\T\\", "PKG.EXE C:\\T\\ -o"}) {
+    const int status = krx::shell::RunLine(place.World(), line, [](std::string_view) {});
+    Require(status == 0 || status == 1, "an exit status other than 0 or 1");
+  }
+
+  place.CheckLeftClean(outsideBefore, entries->namesLikeTemporary);
+  Require(Snapshot(place.dist) == distBefore, "the distribution folder changed");
+  Require(BesideTarget(place.driveC) == besideBefore, "something beside the target changed");
+  for (const auto& [name, contents] : Snapshot(place.driveC / "T")) {
+    if (contents == "(folder)" || contents.starts_with("link to ")) continue;
+    Require(entries->damaged || contents == "kept" || contents == "read only" ||
+                entries->contents.count(contents) == 1,
+            "a file that is no complete entry: written in part?");
+  }
+  Require(testing::ReadFile(place.driveC / "T/RO.TXT") == "read only",
+          "a read-only file was replaced");
+  return 0;
+}

@@ -1,0 +1,98 @@
+// Fuzzes the command interpreter: any command lines, COPY and program runs among them, split
+// into words as promised, never write outside the drives, never leave a temporary or half-written
+// file, and never change a read-only file.
+//
+// Each input line is one command line, run in turn on fresh folders.
+#include <sys/stat.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fuzz/drives_place.h"
+#include "shell/archive_builder.h"
+#include "shell/command_interpreter.h"
+#include "shell/command_words.h"
+
+namespace krx::fuzz {
+namespace {
+
+// At most this many commands of an input run, so every input stays quick.
+constexpr size_t kMostCommands = 4;
+
+const std::vector<std::pair<std::string, std::string>> kDistFiles = {
+    {"A.DOC", "alpha guide"}, {"b.doc", "bravo guide"}, {"KIT/C.DOC", "charlie guide"},
+    {"NOTES.TXT", "notes"},   {".HIDDEN.DOC", "hidden"}};
+const std::vector<std::pair<std::string, std::string>> kDriveCFiles = {
+    {"LOG-KRX/A.DOC", "old alpha"}, {"LOG-KRX/RO.DOC", "read only"}};
+const std::vector<testing::ArchiveEntry> kPackage = {
+    {"PKG.TXT", "packaged"}, {"SUB/", "", testing::ArchiveEntry::Kind::kFolder},
+    {"SUB/INNER.TXT", "inner"}, {"../ESCAPE.TXT", "escaped"}};
+
+const std::string& PackageProgram() {
+  static const std::string program = testing::DosStub() + testing::MakeZip(kPackage);
+  return program;
+}
+
+// Every content a file on a drive may have: what was there, and what the package holds.
+std::set<std::string> KnownContents() {
+  std::set<std::string> known = {PackageProgram()};
+  for (const auto& files : {kDistFiles, kDriveCFiles}) {
+    for (const auto& [name, bytes] : files) known.insert(bytes);
+  }
+  for (const testing::ArchiveEntry& entry : kPackage) known.insert(entry.data);
+  return known;
+}
+
+void CheckWords(std::string_view line) {
+  std::string joined;
+  for (const std::string& word : shell::SplitWords(line)) {
+    Require(!word.empty() && word.find_first_of(" \t") == std::string::npos,
+            "a word that is empty or holds a blank");
+    joined += word;
+  }
+  std::string unblanked;
+  for (char c : line) {
+    if (c != ' ' && c != '\t') unblanked += c;
+  }
+  Require(joined == unblanked, "the words are not the line without its blanks");
+}
+
+void CheckFilesWhole(const fs::path& drive, const std::set<std::string>& known) {
+  for (const auto& [name, contents] : Snapshot(drive)) {
+    if (contents == "(folder)" || contents.starts_with("link to ")) continue;
+    Require(known.count(contents) == 1, "a file holds what no file held: written in part?");
+  }
+}
+
+}  // namespace
+}  // namespace krx::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace krx::fuzz;
+  namespace testing = krx::testing;
+  static const std::set<std::string> known = KnownContents();
+
+  DrivesPlace place;
+  for (const auto& [name, bytes] : kDistFiles) testing::WriteFile(place.dist / name, bytes);
+  testing::WriteFile(place.dist / "PKG.EXE", PackageProgram());
+  for (const auto& [name, bytes] : kDriveCFiles) testing::WriteFile(place.driveC / name, bytes);
+  chmod((place.driveC / "LOG-KRX/RO.DOC").c_str(), 0444);
+  fs::create_directory_symlink(place.outside, place.driveC / "OUT");
+  fs::create_symlink(place.outside / "secret.txt", place.driveC / "LOG-KRX/SECRET.DOC");
+  const Tree outsideBefore = Snapshot(place.outside);
+
+  const std::vector<std::string_view> lines = Lines(AsText(data, size));
+  for (size_t i = 0; i < lines.size() && i < kMostCommands; ++i) {
+    CheckWords(lines[i]);
+    const int status = krx::shell::RunLine(place.World(), lines[i], [](std::string_view) {});
+    Require(status == 0 || status == 1, "an exit status other than 0 or 1");
+  }
+
+  place.CheckLeftClean(outsideBefore);
+  CheckFilesWhole(place.dist, known);
+  CheckFilesWhole(place.driveC, known);
+  Require(testing::ReadFile(place.driveC / "LOG-KRX/RO.DOC") == "read only",
+          "a read-only file was changed");
+  return 0;
+}

@@ -1,0 +1,51 @@
+// A fresh set of host folders for one fuzz input: the start directory (drive A:), drive C:, and a
+// folder outside every drive that nothing may ever change, with the DOS world on them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "dos/dos_world.h"
+#include "dos/temporary_files.h"
+#include "fuzz/fuzz_support.h"
+#include "support/temp_dir.h"
+
+namespace krx::fuzz {
+
+struct DrivesPlace {
+  testing::TempDir tmp;
+  fs::path dist = tmp / "a";
+  fs::path driveC = tmp / "c";
+  fs::path outside = tmp / "outside";
+  std::unique_ptr<dos::DosWorld> world;
+
+  DrivesPlace() {
+    fs::create_directories(dist);
+    fs::create_directories(driveC);
+    testing::WriteFile(outside / "secret.txt", "secret");
+  }
+
+  // Made once the folders are laid out, as a program starting there would see them.
+  dos::DosWorld& World() {
+    if (!world) {
+      dos::HostSetup setup;
+      setup.environment = {{"KRX_DRIVE_C", driveC.native()}, {"HOME", (tmp / "home").native()}};
+      setup.currentDirectory = dist;
+      world = std::make_unique<dos::DosWorld>(setup);
+    }
+    return *world;
+  }
+
+  // No temporary file is left anywhere, and nothing outside the drives changed. A file that only
+  // looks like a temporary one is allowed when `namesLikeTemporary` (an archive asked for it).
+  void CheckLeftClean(const Tree& outsideBefore, bool namesLikeTemporary = false) const {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(tmp.path())) {
+      Require(namesLikeTemporary ||
+                  !entry.path().filename().native().starts_with(dos::kTemporaryPrefix),
+              "a temporary file was left behind");
+    }
+    Require(Snapshot(outside) == outsideBefore, "something outside the drives changed");
+  }
+};
+
+}  // namespace krx::fuzz

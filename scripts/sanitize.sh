@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything into build-asan with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# the whole test suite there; the end-to-end tests then drive the sanitized programs too.
+#
+#   scripts/sanitize.sh              every test
+#   scripts/sanitize.sh -R faults    ctest options pass through
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-asan
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKRX_SANITIZE=ON >/dev/null
+ninja -C "$build" -j2
+
+# Any finding ends the process that made it, so its test fails.
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir "$build" --output-on-failure -j2 "$@"
