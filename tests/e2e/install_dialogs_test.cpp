@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "e2e/installer_session.h"
 #include "e2e/pty_screen.h"
 #include "support/temp_dir.h"
 
@@ -17,18 +18,11 @@ class InstallDialogsTest : public ::testing::Test {
  protected:
   // The distribution folder holds no archives, so after the dialogs the run ends with the
   // not-found line.
-  PtyOptions Options() const {
-    PtyOptions options;
-    options.argv = {ProgramPath("install").string()};
-    options.env = {{"KRX_DRIVE_C", driveC.path().string()}};
-    options.cwd = dist.path();
-    return options;
-  }
+  PtyOptions Options() const { return InstallerOptions(dist.path(), driveC.path()); }
 
   // Passes the title and welcome screens and waits for the location dialog.
   static void ReachLocationDialog(PtyScreen& pty) {
-    ASSERT_TRUE(pty.WaitForText(21, " HIT ANY KEY ")) << pty.Dump();
-    pty.Press(" ");
+    PassWelcome(pty);
     ASSERT_TRUE(pty.WaitForText(14, " WHERE TO INSTALL ")) << pty.Dump();
   }
 

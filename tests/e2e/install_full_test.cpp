@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/installer_session.h"
 #include "e2e/pty_screen.h"
 #include "support/temp_dir.h"
 
@@ -74,13 +75,9 @@ TEST_F(InstallFull, FromTheTitleToTheSuccessBox) {
   const std::vector<std::string> guides = GuideNames(dist.path());
   ASSERT_FALSE(guides.empty()) << "the demo has no user's guide";
 
-  PtyOptions options;
-  options.argv = {ProgramPath("install").string()};
-  options.env = {{"KRX_DRIVE_C", driveC.path().string()}, {"KRX_PRINTER", printerFile.string()}};
-  options.cwd = dist.path();
-  PtyScreen pty(options);
+  PtyScreen pty(InstallerOptions(dist.path(), driveC.path(), {{"KRX_PRINTER", printerFile.string()}}));
 
-  Answer(pty, 21, " HIT ANY KEY ", "x");  // the welcome screen
+  PassWelcome(pty);
   ASSERT_TRUE(pty.WaitForText(14, " WHERE TO INSTALL ")) << pty.Dump();
   EXPECT_NE(pty.Row(17).find("DISK: C:"), std::string::npos) << pty.Dump();
   EXPECT_NE(pty.Row(19).find("DIRECTORY: \\LOG-KRX"), std::string::npos) << pty.Dump();

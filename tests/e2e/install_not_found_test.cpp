@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "e2e/installer_session.h"
 #include "e2e/pty_screen.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
@@ -16,14 +17,9 @@ constexpr uint8_t kHighlightAttr = 31;
 TEST(InstallNotFound, EndsWithTheNotFoundLineBelowWhichThePromptComes) {
   TempDir distribution;
   TempDir driveC;
-  PtyOptions options;
-  options.argv = {ProgramPath("install").string()};
-  options.env = {{"KRX_DRIVE_C", driveC.path().string()}};
-  options.cwd = distribution.path();
-  PtyScreen pty(options);
+  PtyScreen pty(InstallerOptions(distribution.path(), driveC.path()));
 
-  ASSERT_TRUE(pty.WaitForText(21, "HIT ANY KEY")) << pty.Dump();
-  pty.Press(" ");
+  PassWelcome(pty);
   ASSERT_TRUE(pty.WaitForText(14, "WHERE TO INSTALL")) << pty.Dump();
   EXPECT_NE(pty.Row(19).find("DIRECTORY: \\RIG-KRX"), std::string::npos) << pty.Dump();
   pty.Press(tty::Enter);  // DISK
@@ -52,10 +48,7 @@ TEST(InstallNotFound, EndsWithTheNotFoundLineBelowWhichThePromptComes) {
 
 TEST(InstallNotFound, RefusesWithoutATerminalOrWithATooSmallOne) {
   TempDir distribution;
-  PtyOptions options;
-  options.argv = {ProgramPath("install").string()};
-  options.env = {{"KRX_DRIVE_C", (distribution / "c").string()}};
-  options.cwd = distribution.path();
+  PtyOptions options = InstallerOptions(distribution.path(), distribution / "c");
 
   const PipedRun piped = RunWithoutTerminal(options);
   EXPECT_EQ(piped.status, 1);

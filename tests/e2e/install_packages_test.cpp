@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "e2e/installer_session.h"
 #include "e2e/pty_screen.h"
 #include "shell/archive_builder.h"
 #include "support/temp_dir.h"
@@ -27,18 +28,11 @@ class InstallPackagesTest : public ::testing::Test {
     WriteFile(driveC / "LOG-KRX" / "RIG-KRX.EXE", "rig program 1");
   }
 
-  PtyOptions Options() const {
-    PtyOptions options;
-    options.argv = {ProgramPath("install").string()};
-    options.env = {{"KRX_DRIVE_C", driveC.path().string()}};
-    options.cwd = dist.path();
-    return options;
-  }
+  PtyOptions Options() const { return InstallerOptions(dist.path(), driveC.path()); }
 
   // Passes the title and welcome screens and keeps the default target C:\LOG-KRX.
   static void KeepDefaultTarget(PtyScreen& pty) {
-    ASSERT_TRUE(pty.WaitForText(21, " HIT ANY KEY ")) << pty.Dump();
-    pty.Press(" ");
+    PassWelcome(pty);
     ASSERT_TRUE(pty.WaitForText(19, "DIRECTORY: \\LOG-KRX")) << pty.Dump();
     pty.Press(tty::Enter);
     pty.Press(tty::Enter);

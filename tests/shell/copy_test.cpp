@@ -1,10 +1,8 @@
 // COPY: wildcards into a folder, onto a file, and what it refuses.
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 
 #include "shell_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace krx::testing {
 namespace {
@@ -103,17 +101,10 @@ TEST_F(CopyTest, AFileIsNeverCopiedOntoItself) {
 TEST_F(CopyTest, AFailedCopyLeavesTheOldFile) {
   WriteFile(dist / "BIG.DAT", std::string(200000, 'x'));
   WriteFile(driveC / "LOG-KRX" / "BIG.DAT", "old");
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = saved;
-  limited.rlim_cur = 100000;
-  setrlimit(RLIMIT_FSIZE, &limited);
-
-  const CommandResult result = Run("COPY BIG.DAT C:\\LOG-KRX");
-
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  const CommandResult result = [&] {
+    FileSizeLimit limit(100000);
+    return Run("COPY BIG.DAT C:\\LOG-KRX");
+  }();
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(HasLineContaining(result.lines, "Cannot copy BIG.DAT - "));
   EXPECT_EQ(result.lines.back(), "        0 file(s) copied");

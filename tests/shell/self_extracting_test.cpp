@@ -1,13 +1,12 @@
 // Self-extracting archives run as programs: layouts, names, replacing and keeping files, and
 // archives that try to write where they must not or are damaged.
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "archive_builder.h"
 #include "shell_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace krx::testing {
 namespace {
@@ -288,17 +287,10 @@ TEST_F(SelfExtractingTest, AnEntryWithBadDataIsNotWritten) {
 TEST_F(SelfExtractingTest, AFailedWriteLeavesTheOldFile) {
   WriteFile(Target() / "BIG.DAT", "old");
   Distribute("BIG.EXE", MakeSfx(Layout::kZip, {{"BIG.DAT", NoiseBytes(200000, 3)}}));
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = saved;
-  limited.rlim_cur = 100000;
-  setrlimit(RLIMIT_FSIZE, &limited);
-
-  const CommandResult result = Run("BIG.EXE C:\\LOG-KRX\\ -o");
-
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  const CommandResult result = [&] {
+    FileSizeLimit limit(100000);
+    return Run("BIG.EXE C:\\LOG-KRX\\ -o");
+  }();
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(HasLineContaining(result.lines, "Cannot write BIG.DAT - "))
       << ::testing::PrintToString(result.lines);
