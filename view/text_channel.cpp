@@ -18,13 +18,10 @@ bool TextChannel::HaveByte() {
   return filled_ > 0;
 }
 
+// The buffer is dropped, so each page is read afresh and a file changed meanwhile shows as it
+// is now.
 void TextChannel::SetTextPosition(int64_t position) {
-  const int64_t offset = position - 1;
-  if (offset >= bufferStart_ && offset <= bufferStart_ + static_cast<int64_t>(filled_)) {
-    index_ = static_cast<size_t>(offset - bufferStart_);
-    return;
-  }
-  bufferStart_ = offset;
+  bufferStart_ = position - 1;
   filled_ = 0;
   index_ = 0;
 }

@@ -88,7 +88,7 @@ TEST(TextChannelTest, ReadsFromAnyPositionAsTheByteByByteReadingDoes) {
     TextChannel text(blockSize);
     ASSERT_TRUE(text.Open(dir / "f"));
     std::string line;
-    // Jumps back and forth, inside and outside the buffered block.
+    // Jumps back and forth through the file.
     for (int64_t start = 1; start <= static_cast<int64_t>(file.size()) + 1; start += 37) {
       for (int64_t at : {start, start / 2 + 1, start + 1}) {
         SCOPED_TRACE("block " + std::to_string(blockSize) + ", at " + std::to_string(at));

@@ -174,6 +174,22 @@ TEST_F(ViewerScreenTest, NamePromptEchoesAndEdits) {
   EXPECT_EQ(Row(1).substr(73), " a.txt ");
 }
 
+TEST_F(ViewerScreenTest, NamePromptTakes254CharactersAtMost) {
+  backend.ScriptText(std::string(260, 'n'));
+  Run({});
+  // The prompt fills cells 0 to 23, the answer cells 24 to 277; nothing beyond.
+  EXPECT_EQ(Row(4).substr(0, 38), std::string(38, 'n'));
+  EXPECT_EQ(Row(4).substr(38), std::string(42, ' '));
+  EXPECT_EQ(con.screen.cursor, (CursorState{4, 39, true}));
+
+  backend = MemoryBackend();
+  con = Console(backend);
+  backend.ScriptText(std::string(260, 'n'));
+  Keys({keys::Enter});
+  EXPECT_EQ(Run({}), 1);
+  EXPECT_EQ(Row(25), std::string(80, 'n'));  // the message is cut at the screen's edge
+}
+
 TEST_F(ViewerScreenTest, EmptyAnswerEndsOnABlankScreen) {
   Keys({keys::Enter});
   EXPECT_EQ(Run({}), 0);
