@@ -26,8 +26,8 @@ using krx::view::Viewer;
 
 int Generate(const char* file, long long bytes, std::string_view word) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  const std::string_view words[] = {"the",  "quick", "brown", "fox",  "jumps", "over",
-                                    "lazy", "dog",   "radio", "log",  "call",  "sign"};
+  const std::string_view words[] = {"the",  "quick", "brown", "fox", "jumps", "over",
+                                    "lazy", "dog",   "radio", "log", "call",  "sign"};
   std::string block;
   unsigned state = 12345;
   long long written = 0;
@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
   if (op == "up" && argc == 3) {
     return Time(argv[2], krx::view::MoveToEnd, krx::view::MoveLineUp, backend);
   }
-  std::fprintf(stderr, "usage: view_bench generate FILE BYTES WORD | find FILE WORD | end FILE | "
-                       "pgup FILE | up FILE\n");
+  std::fprintf(stderr,
+               "usage: view_bench generate FILE BYTES WORD | find FILE WORD | end FILE | "
+               "pgup FILE | up FILE\n");
   return 2;
 }

@@ -6,7 +6,9 @@
 
 namespace krx::view {
 
-constexpr char UpperAscii(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch; }
+constexpr char UpperAscii(char ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch;
+}
 
 inline std::string UpperAscii(std::string_view text) {
   std::string upper(text);

@@ -17,7 +17,8 @@ std::string CommandTail(std::span<const std::string> args) {
 
 CommandText ParseCommandText(std::string_view tail) {
   const size_t first = tail.find_first_not_of(" \t");
-  CommandText result{UpperAscii(tail.substr(first == std::string_view::npos ? tail.size() : first))};
+  CommandText result{
+      UpperAscii(tail.substr(first == std::string_view::npos ? tail.size() : first))};
   const size_t switchAt = result.fileName.find(kMonochromeSwitch);
   if (switchAt == std::string::npos) return result;
   result.monochromeSwitch = true;
@@ -30,8 +31,8 @@ CommandText ParseCommandText(std::string_view tail) {
   return result;
 }
 
-std::optional<HostFileArgument> FindHostFileArgument(std::span<const std::string> args,
-                                                     const std::filesystem::path& currentDirectory) {
+std::optional<HostFileArgument> FindHostFileArgument(
+    std::span<const std::string> args, const std::filesystem::path& currentDirectory) {
   HostFileArgument found;
   if (!args.empty() && UpperAscii(args.back()) == kMonochromeSwitch) {
     found.monochromeSwitch = true;

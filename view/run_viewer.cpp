@@ -21,8 +21,8 @@ constexpr size_t kLongestFoundName = 79;
 std::optional<std::filesystem::path> FindDosFile(const dos::HostSetup& host,
                                                  std::string_view fileName) {
   const dos::DosWorld world(host);
-  const std::vector<dos::DirEntry> found = world.Find(
-      fileName.substr(0, kLongestFoundName), dos::kReadOnly | dos::kHidden | dos::kSystem);
+  const std::vector<dos::DirEntry> found = world.Find(fileName.substr(0, kLongestFoundName),
+                                                      dos::kReadOnly | dos::kHidden | dos::kSystem);
   if (found.empty()) return std::nullopt;
   return found.front().hostPath;
 }
@@ -39,10 +39,10 @@ int RunViewer(Console& con, std::span<const std::string> args, const dos::HostSe
   InitConsole(con);
   Viewer viewer(con);
   ViewerState& state = viewer.state;
-  const bool monochromeDisplay =
-      con.settings.displayInfo.screenMemory == ScreenMemory::Monochrome;
+  const bool monochromeDisplay = con.settings.displayInfo.screenMemory == ScreenMemory::Monochrome;
 
-  const std::optional<HostFileArgument> hostFile = FindHostFileArgument(args, host.currentDirectory);
+  const std::optional<HostFileArgument> hostFile =
+      FindHostFileArgument(args, host.currentDirectory);
   const CommandText command =
       hostFile ? CommandText{Utf8ToCp437(hostFile->typed), hostFile->monochromeSwitch}
                : ParseCommandText(Utf8ToCp437(CommandTail(args)));

@@ -101,7 +101,8 @@ class BlockSearch {
       Bytes16 tail;
       std::memcpy(&head, bytes + x, kVectorBytes);
       std::memcpy(&tail, bytes + x + core_.size() - 1, kVectorBytes);
-      const auto hit = ((head | first_.caseBit) == first_.value) & ((tail | last_.caseBit) == last_.value);
+      const auto hit =
+          ((head | first_.caseBit) == first_.value) & ((tail | last_.caseBit) == last_.value);
       uint64_t halves[2];
       std::memcpy(halves, &hit, sizeof halves);
       if ((halves[0] | halves[1]) == 0) continue;

@@ -113,7 +113,8 @@ TEST_F(ViewPager, FindMarksTheMatchAndHelpShowsTheCommands) {
             "\xD5\xCD\xCD\xCD\xCD\xCD\xCD VIEW-KRX COMMANDS \xCD\xCD\xCD\xCD\xCD\xCD\xB8");
   EXPECT_EQ(pty.Row(12).substr(23, 33), "\xB3  <F>.....FIND TEXT IN FILE    \xB3");
   EXPECT_EQ(pty.Row(17).substr(23, 33),
-            "\xD4\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD HIT ANY KEY \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBE");
+            "\xD4\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD HIT ANY KEY "
+            "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBE");
   EXPECT_EQ(pty.Attr(10, 24), kOverlayAttr);
   pty.Press(tty::Esc);  // the key that closes the box is carried out: Esc ends the viewer
   EXPECT_EQ(pty.WaitExit(), 0);

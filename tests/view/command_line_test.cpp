@@ -27,8 +27,8 @@ TEST(CommandLineTest, CommandTextIsUpperCasedAndCutBeforeTheSwitch) {
       {" \t readme.txt", "README.TXT", false},
       {"/M", "", true},
       {"/m", "", true},
-      {"README.TXT/M", "README.TX", true},  // the character before the switch goes
-      {"X/M", "", true},                    // the cut leaves nothing: the name is asked for
+      {"README.TXT/M", "README.TX", true},       // the character before the switch goes
+      {"X/M", "", true},                         // the cut leaves nothing: the name is asked for
       {"/M README.TXT", "/M README.TXT", true},  // the switch first: kept whole
       {"C:/MANUALS/A.TXT", "C", true},           // a path with /M in it is cut there too
       {"A.TXT /M B", "A.TXT", true},

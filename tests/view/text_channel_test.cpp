@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "view/byte_channel.h"
 #include "tests/view/fixture_files.h"
 #include "tests/view/reference_reader.h"
+#include "view/byte_channel.h"
 
 namespace krx::view {
 namespace {
@@ -60,11 +60,21 @@ TEST(TextChannelTest, ReadsLinesByTheirEndsInEveryBlockSize) {
       {"lone LF is a character", "A\nB\nC\n", {{1, "A\nB\nC\n"}}, 7},
       {"lone CR ends a line", "A\rB\r\r\n", {{1, "A"}, {3, "B"}, {5, ""}}, 7},
       {"only one LF after CR", "A\r\n\nB\r\n", {{1, "A"}, {4, "\nB"}}, 8},
-      {"ctrl-z ends the text", "AB\x1A" "CD\r\n", {{1, "AB"}}, 4},
+      {"ctrl-z ends the text",
+       "AB\x1A"
+       "CD\r\n",
+       {{1, "AB"}},
+       4},
       {"ctrl-z after a line end", "AB\r\n\x1A", {{1, "AB"}}, 6},
       {"empty", "", {}, 1},
       {"long line", longLine + "\r\nnext\r\n", {{1, std::string(80, 'x')}, {203, "next"}}, 209},
-      {"form feed is kept", "A\x0C" "B\r\n", {{1, "A\x0C" "B"}}, 6},
+      {"form feed is kept",
+       "A\x0C"
+       "B\r\n",
+       {{1,
+         "A\x0C"
+         "B"}},
+       6},
   };
   TempDir dir;
   for (const LineCase& c : cases) {

@@ -90,7 +90,8 @@ TEST_F(ViewerFindTest, FindAndFindNext) {
       {"empty text: the first line", Join({keys::PgDn}, FindKeys("")), "Line 1", 0, 0},
       {"N before any F: like Down", {keys::PgDn, CharKey('N')}, "Line 26", 0, 0},
       {"comma ends the text", FindKeys("here, there"), "first Hello HERE, hello twice", 13, 4},
-      {"quotes keep the comma", FindKeys("\"here, hello\""), "first Hello HERE, HELLO twice", 13, 11},
+      {"quotes keep the comma", FindKeys("\"here, hello\""), "first Hello HERE, HELLO twice", 13,
+       11},
       {"trailing blank meets the fill", FindKeys("world "), "  hello WORLD", 9, 6},
   };
   for (const FindCase& c : cases) {

@@ -56,13 +56,19 @@ TEST_F(ViewerMovesTest, EachKeyStartsThePageWhereTheScansSay) {
       {"down from line 10", lines, Repeat(keys::Down, 10), "Line 11", "Line 34"},
       {"end: the last 23 lines", lines, {keys::End}, "Line 78", ""},
       {"pgdn after end", lines, {keys::End, keys::PgDn}, "Line 78", ""},
-      {"down after end to the last line", lines, Then({keys::End}, Repeat(keys::Down, 22)), "Line 100", ""},
-      {"down on the last line alone", lines, Then({keys::End}, Repeat(keys::Down, 25)), "Line 100", ""},
+      {"down after end to the last line", lines, Then({keys::End}, Repeat(keys::Down, 22)),
+       "Line 100", ""},
+      {"down on the last line alone", lines, Then({keys::End}, Repeat(keys::Down, 25)), "Line 100",
+       ""},
       {"end without the final CR LF", noFinalEnd, {keys::End}, "Line 77", "Line 100"},
       {"end in ten lines", NumberedLines(10), {keys::End}, "Line 1", ""},
-      {"pgdn on a short last page", lines, {keys::PgDn, keys::PgDn, keys::PgDn, keys::PgDn, keys::PgDn}, "Line 97", ""},
+      {"pgdn on a short last page", lines, Repeat(keys::PgDn, 5), "Line 97", ""},
       {"lf only: pgdn", lfOnly, {keys::PgDn}, lfOnlyRow1, ""},
-      {"lf only: end, pgup, up, down", lfOnly, {keys::End, keys::PgUp, keys::Up, keys::Down}, lfOnlyRow1, ""},
+      {"lf only: end, pgup, up, down",
+       lfOnly,
+       {keys::End, keys::PgUp, keys::Up, keys::Down},
+       lfOnlyRow1,
+       ""},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.name);

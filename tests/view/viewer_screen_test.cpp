@@ -96,7 +96,7 @@ TEST_F(ViewerScreenTest, CommandTextStartUpCases) {
       {{"/M", "README.TXT"}, 1, "/M README.TXT FILE NOT FOUND!", false, 0},
       {{"nosuch.txt"}, 1, "NOSUCH.TXT FILE NOT FOUND!", false, 0},
       {{"SUB"}, 1, "SUB FILE NOT FOUND!", false, 0},  // a directory is no file
-      {{"READ*.TXT"}, kStillRunning, "", false, 23},   // a pattern views the first match
+      {{"READ*.TXT"}, kStillRunning, "", false, 23},  // a pattern views the first match
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -246,7 +246,13 @@ TEST_F(ViewerScreenTest, PageTextRules) {
     std::vector<std::string> rows;  // rows 1.. as shown (left of the tag), the rest blank
   };
   const std::vector<PageCase> cases = {
-      {"form feed", "AB\x0C" "CD\x0C" "EF\r\nnext\r\n", {"CD\x0C" "EF", "next"}},
+      {"form feed",
+       "AB\x0C"
+       "CD\x0C"
+       "EF\r\nnext\r\n",
+       {"CD\x0C"
+        "EF",
+        "next"}},
       {"tab glyph", "a\tb\r\n", {"a\tb"}},
       {"200 characters", std::string(200, 'x') + "\r\nnext\r\n", {std::string(60, 'x'), "next"}},
       {"ctrl-z ends the page", "one\r\ntwo\x1Athree\r\n", {"one", "two"}},
@@ -284,7 +290,10 @@ TEST_F(ViewerScreenTest, KeysWithoutACommandShowTheNextPageUntilTheLast) {
       {"empty file", "", {keys::PgDn, keys::End, keys::PgUp, keys::Down}, ""},
       {"lower case is a command", NumberedLines(100), {CharKey('n')}, "Line 2"},
       // Alt+F1 gives 0 and 104 ("h"): upper-cased it would read as the Up arrow (0 and 72).
-      {"extended keys are not upper-cased", NumberedLines(100), {keys::PgDn, PcKey{104, 0}}, "Line 49"},
+      {"extended keys are not upper-cased",
+       NumberedLines(100),
+       {keys::PgDn, PcKey{104, 0}},
+       "Line 49"},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
