@@ -57,11 +57,15 @@ int RunViewer(Console& con, std::span<const std::string> args, const dos::HostSe
       hostFile ? hostFile->path : FindDosFile(host, state.fileName);
   if (!file) {
     ExitViewer(con, state.fileName + std::string(kNotFoundSuffix));
-    return kExitNotFound;
+    return kExitNoFile;
   }
 
-  // A file that cannot be read shows as empty pages, as any failed read does.
-  viewer.text.Open(*file);
+  // A file that is there but cannot be opened (no read permission, say) would otherwise show as
+  // empty pages, as if it were an empty file.
+  if (!viewer.text.Open(*file)) {
+    ExitViewer(con, state.fileName + std::string(kUnreadableSuffix));
+    return kExitNoFile;
+  }
   viewer.bytes.Open(*file);
   state.fileLength = viewer.text.Length();
   ClearScreen(con);

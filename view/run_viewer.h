@@ -12,9 +12,10 @@ namespace krx::view {
 
 inline constexpr std::string_view kNamePrompt = "Enter the file to view: ";
 inline constexpr std::string_view kNotFoundSuffix = " FILE NOT FOUND!";
+inline constexpr std::string_view kUnreadableSuffix = " CANNOT BE READ!";
 
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitNotFound = 1;
+inline constexpr int kExitNoFile = 1;  // not found, or found but not readable
 
 // Views the file the arguments name (a host file as typed, or else a DOS name found through the
 // DOS world made from `host`), asking for the name when there is none. Gives the exit status.

@@ -1,6 +1,7 @@
 // VIEW-KRX's screens on the in-memory console: start-up, first page, status line, name tag,
 // help box, the last screen, and the keys of the command loop.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/view/fixture_files.h"
 #include "tests/view/viewer_fixture.h"
@@ -119,6 +120,16 @@ TEST_F(ViewerScreenTest, CommandTextStartUpCases) {
       ExpectRowAttr(2, c.textAttr);
     }
   }
+}
+
+TEST_F(ViewerScreenTest, AFileThatCannotBeReadEndsLikeAMissingOne) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  WriteFile("SECRET.TXT", "hidden\r\n");
+  std::filesystem::permissions(PathOf("SECRET.TXT"), std::filesystem::perms::none);
+  EXPECT_EQ(Run({"secret.txt"}), 1);
+  ExpectBlankScreen();
+  EXPECT_EQ(RowTrimmed(25), "SECRET.TXT CANNOT BE READ!");
+  ExpectRowAttr(25, 112, 1, 26);
 }
 
 TEST_F(ViewerScreenTest, MonochromeDisplayUsesGreyOnBlack) {
