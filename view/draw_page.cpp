@@ -8,6 +8,8 @@ namespace krx::view {
 void DrawPage(Viewer& viewer) {
   ViewerState& state = viewer.state;
   state.linesShown = 0;
+  // A page that follows on from the last one is read afresh too: the file may have changed.
+  viewer.text.SetTextPosition(viewer.text.TextPosition());
   for (int row = 1; row <= kPageRows; ++row) {
     if (viewer.text.AtEndOfText()) {
       const std::string blank(kLineWidth, ' ');
