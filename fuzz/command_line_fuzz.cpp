@@ -20,14 +20,18 @@ namespace {
 // At most this many commands of an input run, so every input stays quick.
 constexpr size_t kMostCommands = 4;
 
-const std::vector<std::pair<std::string, std::string>> kDistFiles = {
-    {"A.DOC", "alpha guide"}, {"b.doc", "bravo guide"}, {"KIT/C.DOC", "charlie guide"},
-    {"NOTES.TXT", "notes"},   {".HIDDEN.DOC", "hidden"}};
+const std::vector<std::pair<std::string, std::string>> kDistFiles = {{"A.DOC", "alpha guide"},
+                                                                     {"b.doc", "bravo guide"},
+                                                                     {"KIT/C.DOC", "charlie guide"},
+                                                                     {"NOTES.TXT", "notes"},
+                                                                     {".HIDDEN.DOC", "hidden"}};
 const std::vector<std::pair<std::string, std::string>> kDriveCFiles = {
     {"LOG-KRX/A.DOC", "old alpha"}, {"LOG-KRX/RO.DOC", "read only"}};
 const std::vector<testing::ArchiveEntry> kPackage = {
-    {"PKG.TXT", "packaged"}, {"SUB/", "", testing::ArchiveEntry::Kind::kFolder},
-    {"SUB/INNER.TXT", "inner"}, {"../ESCAPE.TXT", "escaped"}};
+    {"PKG.TXT", "packaged"},
+    {"SUB/", "", testing::ArchiveEntry::Kind::kFolder},
+    {"SUB/INNER.TXT", "inner"},
+    {"../ESCAPE.TXT", "escaped"}};
 
 const std::string& PackageProgram() {
   static const std::string program = testing::DosStub() + testing::MakeZip(kPackage);

@@ -25,12 +25,13 @@ struct Place {
 
   Place() {
     const fs::path top = fs::canonical(tmp.path());
-    for (const char* folder : {"a/KIT", "c/Kit/Sub", "c/\xC3\x89T\xC3\x89", "d/deep/a/b", "outside/in"}) {
+    for (const char* folder :
+         {"a/KIT", "c/Kit/Sub", "c/\xC3\x89T\xC3\x89", "d/deep/a/b", "outside/in"}) {
       fs::create_directories(top / folder);
     }
-    for (const char* file : {"a/LOGKRX.EXE", "a/KIT/guide.doc", "c/Kit/Sub/file.txt", "c/.hidden",
-                             "c/readme", "d/deep/a/b/end.txt", "outside/secret.txt",
-                             "outside/in/deeper.txt"}) {
+    for (const char* file :
+         {"a/LOGKRX.EXE", "a/KIT/guide.doc", "c/Kit/Sub/file.txt", "c/.hidden", "c/readme",
+          "d/deep/a/b/end.txt", "outside/secret.txt", "outside/in/deeper.txt"}) {
       testing::WriteFile(top / file, file);
     }
     fs::create_directory_symlink(top / "outside", top / "c/out");
@@ -86,10 +87,11 @@ void CheckResolved(const std::optional<dos::Resolved>& resolved) {
 void CheckEntries(const std::vector<dos::DirEntry>& entries) {
   for (const dos::DirEntry& entry : entries) {
     if (entry.hostPath.empty()) continue;  // on the virtual drive
-    const bool inSomeDrive = std::any_of(place().roots.begin(), place().roots.end(), [&](auto& root) {
-      const auto leads = WhereItLeads(entry.hostPath);
-      return leads && Below(root.second, *leads);
-    });
+    const bool inSomeDrive =
+        std::any_of(place().roots.begin(), place().roots.end(), [&](auto& root) {
+          const auto leads = WhereItLeads(entry.hostPath);
+          return leads && Below(root.second, *leads);
+        });
     Require(inSomeDrive, "a directory entry outside every drive");
   }
 }
@@ -112,7 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line.empty()) continue;
     const std::string path(line.substr(1));
     switch (static_cast<uint8_t>(line[0]) % 7) {
-      case 0: CheckResolved(world.Resolve(path)); break;
+      case 0:
+        CheckResolved(world.Resolve(path));
+        break;
       case 1:
         try {
           world.ChangeDirectory(path);
@@ -125,10 +129,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const dos::DosError&) {
         }
         break;
-      case 3: CheckEntries(world.Find(path, static_cast<uint8_t>(size))); break;
-      case 4: CheckEntries(world.ListDirectory(path)); break;
-      case 5: dos::FileExists(world, path); break;
-      case 6: dos::DirectoryExists(world, path); break;
+      case 3:
+        CheckEntries(world.Find(path, static_cast<uint8_t>(size)));
+        break;
+      case 4:
+        CheckEntries(world.ListDirectory(path));
+        break;
+      case 5:
+        dos::FileExists(world, path);
+        break;
+      case 6:
+        dos::DirectoryExists(world, path);
+        break;
     }
     CheckCurrentDirectory(world);
   }

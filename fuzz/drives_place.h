@@ -6,7 +6,6 @@
 #include <string>
 
 #include "dos/dos_world.h"
-#include "dos/temporary_files.h"
 #include "fuzz/fuzz_support.h"
 #include "support/temp_dir.h"
 
@@ -39,11 +38,8 @@ struct DrivesPlace {
   // No temporary file is left anywhere, and nothing outside the drives changed. A file that only
   // looks like a temporary one is allowed when `namesLikeTemporary` (an archive asked for it).
   void CheckLeftClean(const Tree& outsideBefore, bool namesLikeTemporary = false) const {
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(tmp.path())) {
-      Require(namesLikeTemporary ||
-                  !entry.path().filename().native().starts_with(dos::kTemporaryPrefix),
-              "a temporary file was left behind");
-    }
+    Require(namesLikeTemporary || testing::TemporaryFilesBelow(tmp.path()).empty(),
+            "a temporary file was left behind");
     Require(Snapshot(outside) == outsideBefore, "something outside the drives changed");
   }
 };

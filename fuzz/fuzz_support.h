@@ -1,5 +1,5 @@
 // What the fuzz targets share: checks that stop the run with a message, inputs taken apart into
-// lines, and snapshots of host folders to prove nothing changed where nothing may.
+// lines, and where host paths lead.
 #pragma once
 
 #include <sys/stat.h>
@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "faults/host_tree.h"
 
 namespace krx::fuzz {
 
@@ -73,25 +73,7 @@ inline std::optional<fs::path> WhereItLeads(const fs::path& path) {
   return leads;
 }
 
-// Everything below a folder: files by their bytes, links by their targets, folders as such.
-using Tree = std::map<std::string, std::string>;
-
-inline Tree Snapshot(const fs::path& root) {
-  Tree tree;
-  std::error_code ignored;
-  for (auto it = fs::recursive_directory_iterator(root, ignored);
-       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-    const std::string name = fs::relative(it->path(), root).native();
-    if (it->is_symlink(ignored)) {
-      tree[name] = "link to " + fs::read_symlink(it->path(), ignored).native();
-    } else if (it->is_directory(ignored)) {
-      tree[name] = "(folder)";
-    } else {
-      std::ifstream in(it->path(), std::ios::binary);
-      tree[name] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-  }
-  return tree;
-}
+using testing::Snapshot;
+using testing::Tree;
 
 }  // namespace krx::fuzz

@@ -63,8 +63,8 @@ ExpectedPage PageFrom(std::string_view file, int64_t topPos) {
 
 // Positions worth trying in a file of `length` bytes: both ends and some chosen by the input.
 std::vector<int64_t> Starts(int64_t length, std::string_view seeds) {
-  std::vector<int64_t> starts = {1, 2, 3, std::max<int64_t>(1, length - 1), std::max<int64_t>(1, length),
-                                 length + 1};
+  std::vector<int64_t> starts = {
+      1, 2, 3, std::max<int64_t>(1, length - 1), std::max<int64_t>(1, length), length + 1};
   for (size_t i = 0; i < seeds.size() && starts.size() < kStartsTried + 6; ++i) {
     starts.push_back(1 + static_cast<uint8_t>(seeds[i]) * (length + 1) / 256);
   }
@@ -124,9 +124,9 @@ enum class Wait { kPage, kHelp, kSearchText };
 // Steps from input bytes: mostly the viewer's command keys, some typed characters for search
 // texts (letters, or bytes of the file so that texts are found), and file changes.
 std::deque<Step> StepsFrom(std::string_view bytes, std::string_view file) {
-  const PcKey commands[] = {keys::Home,   keys::PgUp,  keys::Up,      keys::Down,
-                            keys::End,    keys::PgDn,  keys::Enter,   CharKey('n'),
-                            keys::F3,     CharKey('h'), CharKey('f')};
+  const PcKey commands[] = {keys::Home, keys::PgUp,   keys::Up,    keys::Down,
+                            keys::End,  keys::PgDn,   keys::Enter, CharKey('n'),
+                            keys::F3,   CharKey('h'), CharKey('f')};
   std::deque<Step> steps;
   for (unsigned char byte : bytes) {
     const unsigned kind = byte % 16, more = byte / 16;
@@ -135,7 +135,8 @@ std::deque<Step> StepsFrom(std::string_view bytes, std::string_view file) {
     } else if (kind == 11) {
       steps.push_back({Change::kNone, CharKey(static_cast<unsigned char>('A' + more))});
     } else if (kind == 12 && !file.empty()) {
-      steps.push_back({Change::kNone, CharKey(static_cast<unsigned char>(file[more * file.size() / 16]))});
+      steps.push_back(
+          {Change::kNone, CharKey(static_cast<unsigned char>(file[more * file.size() / 16]))});
     } else if (kind == 13) {
       steps.push_back({Change::kCutShort, {}, more});
     } else if (kind == 14) {
@@ -172,7 +173,8 @@ class ShownFile {
     const std::string now = Contents();
     switch (step.change) {
       case Change::kCutShort:
-        Require(ftruncate(fd_, static_cast<off_t>(now.size() * step.amount / 16)) == 0, "ftruncate");
+        Require(ftruncate(fd_, static_cast<off_t>(now.size() * step.amount / 16)) == 0,
+                "ftruncate");
         changed_ = true;
         break;
       case Change::kGrow: {
@@ -184,8 +186,11 @@ class ShownFile {
         changed_ = true;
         break;
       }
-      case Change::kDelete: unlink(path_.c_str()); break;
-      case Change::kNone: break;
+      case Change::kDelete:
+        unlink(path_.c_str());
+        break;
+      case Change::kNone:
+        break;
     }
   }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "e2e/pty_screen.h"
 
@@ -28,6 +29,20 @@ inline PtyOptions InstallerOptions(const std::filesystem::path& dist,
 inline void PassWelcome(PtyScreen& pty) {
   ASSERT_TRUE(pty.WaitForText(21, " HIT ANY KEY ")) << pty.Dump();
   pty.Press(" ");
+}
+
+// Waits for a text on a row, then types a key.
+inline void Answer(PtyScreen& pty, int row, std::string_view text, std::string_view key) {
+  ASSERT_TRUE(pty.WaitForText(row, text)) << "waiting for " << text << "\n" << pty.Dump();
+  pty.Press(key);
+}
+
+// Passes the title and welcome screens and keeps the default target C:\LOG-KRX.
+inline void KeepDefaultTarget(PtyScreen& pty) {
+  PassWelcome(pty);
+  ASSERT_TRUE(pty.WaitForText(19, "DIRECTORY: \\LOG-KRX")) << pty.Dump();
+  pty.Press(tty::Enter);
+  pty.Press(tty::Enter);
 }
 
 }  // namespace krx::testing

@@ -74,8 +74,7 @@ TEST_F(HardFilesTest, EveryByteValueShowsAsItself) {
   ExpectPage({"", ByteRun(14, 25)});
 
   View("ALL.BIN", {keys::PgDn});
-  ExpectPage({ByteRun(27, 63), ByteRun(64, 127), ByteRun(128, 191),
-              ByteRun(192, 255)});
+  ExpectPage({ByteRun(27, 63), ByteRun(64, 127), ByteRun(128, 191), ByteRun(192, 255)});
 }
 
 TEST_F(HardFilesTest, NulBytesAndFilesOfLineEndsOnly) {

@@ -1,0 +1,192 @@
+// The installer in a real terminal when the file system or the printer fails under it: a target
+// it may not write or a disk that fills up, a signal in the middle of unpacking or copying, and a
+// printer command that is missing or dies in the middle of a guide. Each time the user is told,
+// the terminal is given back and nothing is lost.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "e2e/installer_session.h"
+#include "e2e/pty_screen.h"
+#include "faults/host_tree.h"
+#include "faults/terminal_given_back.h"
+#include "shell/archive_builder.h"
+#include "support/file_size_limit.h"
+#include "support/temp_dir.h"
+
+namespace krx::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kInstallQuestion = "Do you want to install LOG-KRX (Y/N)?";
+constexpr std::string_view kSamQuestion = "Are you using the SAM callsign database program (Y/N)?";
+constexpr std::string_view kBuckMasterQuestion =
+    "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?";
+constexpr std::string_view kHitAnyKey = "HIT ANY KEY";
+
+// Lines of text, `size` bytes in all.
+std::string GuideText(size_t size) {
+  std::string text;
+  for (int line = 1; text.size() < size; ++line) {
+    text += "Line " + std::to_string(line) + " of the user's guide, with some words on it.\r\n";
+  }
+  text.resize(size);
+  return text;
+}
+
+class InstallFaultsTest : public ::testing::Test {
+ protected:
+  fs::path Target() const { return driveC / "LOG-KRX"; }
+
+  // Up to the package's question on the default target, making it when it is missing.
+  static void ReachInstallQuestion(PtyScreen& pty, bool targetExists) {
+    KeepDefaultTarget(pty);
+    if (!targetExists) Answer(pty, 21, "MAKE NEW DIRECTORY (Y/N)?", "Y");
+    ASSERT_TRUE(pty.WaitForText(10, kInstallQuestion)) << pty.Dump();
+  }
+
+  TempDir dist;
+  TempDir driveC;
+};
+
+// The program as a user for whom the target folder is read-only: as root that takes giving up
+// the right to write anywhere.
+std::vector<std::string> WithoutOverridingPermissions(const fs::path& program) {
+  if (geteuid() != 0) return {program.string()};
+  return {"/usr/bin/setpriv", "--bounding-set=-dac_override,-dac_read_search", "--",
+          program.string()};
+}
+
+// The package, the guide and the launcher cannot be written: each failure is shown, the run ends
+// with a report at the launcher, and the older installation in the target is kept whole.
+TEST_F(InstallFaultsTest, ATargetThatCannotBeWrittenLosesNothing) {
+  WriteFile(dist / "LOGKRX.EXE", DosStub() + MakeZip({{"LOG-KRX.EXE", GuideText(4000)},
+                                                      {"README.TXT", GuideText(2000)}}));
+  WriteFile(dist / "GUIDE.DOC", GuideText(8000));
+  const struct {
+    const char* name;
+    int error;
+  } cases[] = {{"read-only target", EACCES}, {"full disk", EFBIG}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Target());
+    WriteFile(Target() / "LOG-KRX.EXE", "old program");
+    WriteFile(Target() / "GUIDE.DOC", "old guide");
+    WriteFile(Target() / "LOG.BAT", "old launcher");
+    const Tree before = Snapshot(driveC.path());
+
+    PtyOptions options = InstallerOptions(dist.path(), driveC.path());
+    std::unique_ptr<PtyScreen> started;
+    if (c.error == EACCES) {
+      if (geteuid() == 0 && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv";
+      options.argv = WithoutOverridingPermissions(options.argv.front());
+      fs::permissions(Target(),
+                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+      started = std::make_unique<PtyScreen>(options);
+    } else {
+      const FileSizeLimit fullAfter(8);  // the program inherits it; no file of ours is longer
+      started = std::make_unique<PtyScreen>(options);
+    }
+    PtyScreen& pty = *started;
+    const std::string reason = std::strerror(c.error);
+
+    ReachInstallQuestion(pty, true);
+    pty.Press("Y");
+    Answer(pty, 10, "Do you want to UPDATE ALL files on C:\\LOG-KRX (Y/N)?", "Y");
+    ASSERT_TRUE(pty.WaitForText(25, kHitAnyKey)) << pty.Dump();
+    // The archive's first lines have scrolled away under the copy's.
+    EXPECT_TRUE(pty.Find("Cannot write README.TXT - " + reason)) << pty.Dump();
+    EXPECT_TRUE(pty.Find("Cannot copy GUIDE.DOC - " + reason)) << pty.Dump();
+    pty.Press("x");
+    Answer(pty, 10, kSamQuestion, "N");
+    Answer(pty, 10, kBuckMasterQuestion, "N");
+
+    EXPECT_EQ(pty.WaitExit(), 4);
+    EXPECT_NE(pty.Output().find("install: cannot write C:\\LOG-KRX\\LOG.BAT: " + reason),
+              std::string::npos)
+        << pty.Output();
+    ExpectTerminalGivenBack(pty);
+    fs::permissions(Target(), fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(Snapshot(driveC.path()), before);
+  }
+}
+
+// The end is asked for soon after the package was chosen, while its 32 MB file is unpacked or
+// the 32 MB guide copied (the screen shows neither until the pause, so the moments are only
+// aimed at): the program ends once the command has finished, with every file whole and no
+// temporary file left, whenever the signal came.
+TEST_F(InstallFaultsTest, ASignalWhileUnpackingOrCopyingLeavesOnlyWholeFiles) {
+  const std::string big(32 << 20, '\0');
+  WriteFile(dist / "LOGKRX.EXE",
+            DosStub() + MakeZip({{"LOG-KRX.EXE", "log program"}, {"BIG.DAT", big}}));
+  WriteFile(dist / "GUIDE.DOC", "");
+  fs::resize_file(dist / "GUIDE.DOC", big.size());
+  for (int signal : {SIGTERM, SIGHUP}) {
+    for (auto after : {0ms, 100ms, 300ms}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + " after " + std::to_string(after.count()) +
+                   " ms");
+      fs::remove_all(Target());
+      PtyScreen pty(InstallerOptions(dist.path(), driveC.path()));
+      ReachInstallQuestion(pty, false);
+      pty.Press("Y");
+      std::this_thread::sleep_for(after);
+      pty.Signal(signal);
+
+      EXPECT_EQ(pty.WaitExit(60s), 128 + signal);
+      ExpectTerminalGivenBack(pty);
+      EXPECT_EQ(TemporaryFilesBelow(driveC.path()), std::vector<std::string>{});
+      for (const char* name : {"BIG.DAT", "GUIDE.DOC"}) {
+        std::error_code missing;
+        const auto size = fs::file_size(Target() / name, missing);
+        if (!missing) {
+          EXPECT_EQ(size, big.size()) << name << " was left in part";
+        }
+      }
+    }
+  }
+}
+
+// Printing fails on a command that cannot be started and on one that stops reading part way: the
+// user is asked to check the printer, and Esc then ends the run with the terminal given back.
+TEST_F(InstallFaultsTest, APrinterCommandThatIsMissingOrDiesMidGuide) {
+  WriteFile(dist / "LOGKRX.EXE", DosStub() + MakeZip({{"LOG-KRX.EXE", "log program"}}));
+  // Longer than a pipe holds, so the printer command's end is noticed during the guide.
+  WriteFile(dist / "GUIDE.DOC", GuideText(256 << 10));
+  const struct {
+    const char* name;
+    std::string printer;
+  } cases[] = {
+      {"missing command", "|/nonexistent/printer"},
+      {"command that dies mid-guide", "|head -c 1000 >/dev/null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Target());
+    PtyScreen pty(InstallerOptions(dist.path(), driveC.path(), {{"KRX_PRINTER", c.printer}}));
+    ReachInstallQuestion(pty, false);
+    pty.Press("Y");
+    Answer(pty, 25, kHitAnyKey, "x");
+    Answer(pty, 10, kSamQuestion, "N");
+    Answer(pty, 10, kBuckMasterQuestion, "N");
+    Answer(pty, 24, "PRINT user's guides (Y/N)?", "Y");
+    Answer(pty, 16, "Does your printer support GRAPHICS characters (Y/N)?", "N");
+    Answer(pty, 16, "Do you want to print User's Guide GUIDE.DOC (Y/N)?", "Y");
+    Answer(pty, 17, "Check Printer - hit any key", tty::Esc);
+
+    EXPECT_EQ(pty.WaitExit(), 5);
+    ExpectTerminalGivenBack(pty);
+    EXPECT_TRUE(pty.Find("Check Printer - hit any key")) << pty.Dump();
+  }
+}
+
+}  // namespace
+}  // namespace krx::testing
