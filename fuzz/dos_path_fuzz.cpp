@@ -54,11 +54,10 @@ struct Place {
   }
 };
 
+// Made once for the run; its folders are removed when the run ends.
 Place& place() {
-  static Place* made = new Place;  // kept to the end: its folders are removed at exit
-  static const bool cleanup = [] { return std::atexit([] { delete made; }) == 0; }();
-  (void)cleanup;
-  return *made;
+  static Place made;
+  return made;
 }
 
 void RequireInsideDrive(char drive, const fs::path& hostPath, std::string_view what) {

@@ -271,11 +271,10 @@ class SessionBackend : public ConsoleBackend {
   Nanos now_{1'000'000'000};
 };
 
+// Made once for the run; removed when the run ends.
 testing::TempDir& Folder() {
-  static testing::TempDir* folder = new testing::TempDir;
-  static const bool cleanup = [] { return std::atexit([] { delete folder; }) == 0; }();
-  (void)cleanup;
-  return *folder;
+  static testing::TempDir folder;
+  return folder;
 }
 
 }  // namespace
