@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "dos/temporary_files.h"
 #include "fuzz/drives_place.h"
 #include "shell/command_interpreter.h"
 #include "shell/sfx_archive.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/temporary_files.h"
 #include "fuzz/drives_place.h"
 #include "shell/archive_builder.h"
 #include "shell/command_interpreter.h"
@@ -93,7 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(status == 0 || status == 1, "an exit status other than 0 or 1");
   }
 
-  place.CheckLeftClean(outsideBefore);
+  // A command may itself name a file like one of our temporary files.
+  const bool namesLikeTemporary =
+      AsText(data, size).find(krx::dos::kTemporaryPrefix) != std::string_view::npos;
+  place.CheckLeftClean(outsideBefore, namesLikeTemporary);
   CheckFilesWhole(place.dist, known);
   CheckFilesWhole(place.driveC, known);
   Require(testing::ReadFile(place.driveC / "LOG-KRX/RO.DOC") == "read only",
