@@ -93,7 +93,7 @@ TEST_F(InstallFaultsTest, ATargetThatCannotBeWrittenLosesNothing) {
                       fs::perm_options::remove);
       started = std::make_unique<PtyScreen>(options);
     } else {
-      const FileSizeLimit fullAfter(8);  // the program inherits it; no file of ours is longer
+      const FileSizeLimit fullAfter(8);  // the program inherits it; every file it writes is longer
       started = std::make_unique<PtyScreen>(options);
     }
     PtyScreen& pty = *started;
