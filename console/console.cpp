@@ -156,4 +156,9 @@ void WaitTicks(Console& con, int count) {
 
 void Present(Console& con) { con.backend->Present(con.screen); }
 
+void Refresh(Console& con) {
+  Present(con);
+  PollKeys(con);
+}
+
 }  // namespace krx

@@ -91,4 +91,8 @@ std::string KeyText(PcKey key);
 // Shows the grid now (before a wait, and when a program ends).
 void Present(Console& con);
 
+// For long work between waits: shows the grid and takes in keys typed meanwhile, without
+// waiting; a request to end the program (Interrupted) is raised here.
+void Refresh(Console& con);
+
 }  // namespace krx

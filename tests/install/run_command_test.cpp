@@ -74,6 +74,8 @@ TEST_F(RunCommandTest, OutputIsTeletypeTextThatScrollsAtTheBottom) {
   install::RunCommand(in(), "NOSUCH");
   EXPECT_EQ(RowTrimmed(screen(), 24), std::string(19, ' ') + std::string(kUnknownCommand));
   EXPECT_EQ(Attr(24, 20), 7);
+  // Shown as it came, not only at the next wait for a key.
+  EXPECT_EQ(RowTrimmed(keys.Shown(), 24), RowTrimmed(screen(), 24));
   EXPECT_EQ(screen().cursor.row, 25);
 
   install::RunCommand(in(), "NOSUCH");
