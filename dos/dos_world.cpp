@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/ascii_upper.h"
 #include "dos/command_drive.h"
 #include "dos/dos_environment.h"
 #include "dos/dos_name.h"
@@ -17,7 +18,7 @@ namespace krx::dos {
 namespace {
 
 std::optional<size_t> DriveIndex(char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = AsciiUpper(letter);
   if (letter < 'A' || letter > 'Z') return std::nullopt;
   return static_cast<size_t>(letter - 'A');
 }

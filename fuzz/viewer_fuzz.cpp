@@ -19,7 +19,7 @@
 #include "fuzz/fuzz_support.h"
 #include "support/temp_dir.h"
 #include "tests/view/reference_reader.h"
-#include "view/ascii_upper.h"
+#include "console/ascii_upper.h"
 #include "view/backward_scans.h"
 #include "view/command_loop.h"
 #include "view/text_search.h"
@@ -233,7 +233,7 @@ class SessionBackend : public ConsoleBackend {
 
  private:
   Wait NextWait(PcKey key) const {
-    const char ch = view::UpperAscii(static_cast<char>(key.ch));
+    const char ch = AsciiUpper(static_cast<char>(key.ch));
     if (wait_ == Wait::kSearchText) return ch == '\r' ? Wait::kPage : Wait::kSearchText;
     if (ch == 'F') return Wait::kSearchText;
     if (ch == 'H' && wait_ == Wait::kPage) return Wait::kHelp;
@@ -299,7 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int64_t start : starts) CheckLineReading(text, contents, start);
     CheckScans(bytes, contents, starts);
     // A search text as the prompt takes it: Enter, Backspace and Esc cannot be part of it.
-    const std::string pattern = view::UpperAscii(stepBytes.substr(0, 1 + stepBytes.size() % 5));
+    const std::string pattern = AsciiUpper(stepBytes.substr(0, 1 + stepBytes.size() % 5));
     if (!pattern.empty() && pattern.find_first_of("\r\b\x1b") == std::string::npos) {
       CheckSearch(text, contents, pattern, starts);
     }

@@ -4,7 +4,7 @@
 #include "install/installer.h"
 #include "install/installer_texts.h"
 #include "install/screen_place.h"
-#include "install/upper_case.h"
+#include "console/ascii_upper.h"
 
 namespace krx::install {
 
@@ -28,7 +28,7 @@ void AskYesNo(Installer& in, int row, int column, std::string_view prompt, int& 
 
   std::string letter;
   do {
-    letter = UpperCase(WaitChar(in.con));
+    letter = AsciiUpper(WaitChar(in.con));
   } while (letter != "Y" && letter != "N");
 
   PrintAt(in.con, letter, answer.row, answer.col, 0);

@@ -8,7 +8,7 @@
 
 #include "install/installer.h"
 #include "install/screen_place.h"
-#include "install/upper_case.h"
+#include "console/ascii_upper.h"
 
 namespace krx::install {
 
@@ -150,7 +150,7 @@ void EditField(Installer& in, int row, int column, std::string& text) {
       exitCode = *leaving;
       break;
     }
-    field.text = UpperCase(field.text);
+    field.text = AsciiUpper(field.text);
     PrintAt(in.con, field.text + field.pad, row, column, in.NormalAttr);
   }
 

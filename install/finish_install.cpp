@@ -9,7 +9,7 @@
 #include "console/console.h"
 #include "install/installer.h"
 #include "install/installer_texts.h"
-#include "install/upper_case.h"
+#include "console/ascii_upper.h"
 
 namespace krx::install {
 namespace {
@@ -107,7 +107,7 @@ void ShowSuccess(Installer& in) {
   // A callsign database is started by the launcher batch file, so that is what to type.
   if (state.samAnswer || state.buckMasterAnswer) state.runName = state.batchName;
   PrintAt(in.con, std::string(kFirstType) + state.targetDir, 8, kSuccessColumn, 0);
-  PrintAt(in.con, std::string(kThenType) + UpperCase(state.runName), 9, kSuccessColumn, 0);
+  PrintAt(in.con, std::string(kThenType) + AsciiUpper(state.runName), 9, kSuccessColumn, 0);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "install/dialog_box.h"
 #include "install/installer.h"
-#include "install/upper_case.h"
+#include "console/ascii_upper.h"
 
 namespace krx::install {
 
@@ -73,7 +73,7 @@ void AskTargetLocation(Installer& in) {
   EditLocationField(in, kDirectoryRow, kDirectoryLabel, state.targetDir);
 
   state.targetDir = NormaliseTargetDir(state.targetDir);
-  state.targetPath = UpperCase(state.targetDisk + state.targetDir);
+  state.targetPath = AsciiUpper(state.targetDisk + state.targetDir);
 }
 
 void OfferNewDirectory(Installer& in) {

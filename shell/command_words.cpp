@@ -1,6 +1,8 @@
 // Splitting a command line into words, and comparing words as DOS compares command names.
 #include "shell/command_words.h"
 
+#include "console/ascii_upper.h"
+
 #include <algorithm>
 
 namespace krx::shell {
@@ -8,8 +10,6 @@ namespace krx::shell {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 
 #include <system_error>
 
-#include "view/ascii_upper.h"
+#include "console/ascii_upper.h"
 
 namespace krx::view {
 std::string CommandTail(std::span<const std::string> args) {
@@ -18,7 +18,7 @@ std::string CommandTail(std::span<const std::string> args) {
 CommandText ParseCommandText(std::string_view tail) {
   const size_t first = tail.find_first_not_of(" \t");
   CommandText result{
-      UpperAscii(tail.substr(first == std::string_view::npos ? tail.size() : first))};
+      AsciiUpper(tail.substr(first == std::string_view::npos ? tail.size() : first))};
   const size_t switchAt = result.fileName.find(kMonochromeSwitch);
   if (switchAt == std::string::npos) return result;
   result.monochromeSwitch = true;
@@ -34,7 +34,7 @@ CommandText ParseCommandText(std::string_view tail) {
 std::optional<HostFileArgument> FindHostFileArgument(
     std::span<const std::string> args, const std::filesystem::path& currentDirectory) {
   HostFileArgument found;
-  if (!args.empty() && UpperAscii(args.back()) == kMonochromeSwitch) {
+  if (!args.empty() && AsciiUpper(args.back()) == kMonochromeSwitch) {
     found.monochromeSwitch = true;
     args = args.first(args.size() - 1);
   }

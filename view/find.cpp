@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "view/ascii_upper.h"
+#include "console/ascii_upper.h"
 #include "view/input_line.h"
 #include "view/status_overlay.h"
 #include "view/text_search.h"
@@ -26,7 +26,7 @@ void FindText(Viewer& viewer) {
   PrintAt(viewer.con, std::string(kFindPrompt) + std::string(kFindPromptBlanks, ' '),
           kFindPromptRow, kFindPromptColumn, kOverlayAttr);
   SetCursor(viewer.con, kFindPromptRow, kFindInputColumn, 1);
-  viewer.state.pattern = UpperAscii(InputLine(viewer.con, ""));
+  viewer.state.pattern = AsciiUpper(InputLine(viewer.con, ""));
   SearchFrom(viewer, 1);
 }
 

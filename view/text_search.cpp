@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "view/ascii_upper.h"
+#include "console/ascii_upper.h"
 
 namespace krx::view {
 namespace {
@@ -29,7 +29,7 @@ SearchResult SearchLineByLine(TextChannel& text, int64_t start, std::string_view
   text.SetTextPosition(start);
   while (!text.AtEndOfText()) {
     text.ReadTextLine(line);
-    const size_t column = UpperAscii(line).find(pattern);
+    const size_t column = AsciiUpper(line).find(pattern);
     if (column != std::string::npos) return {start, static_cast<int>(column) + 1};
     start = text.TextPosition();
   }
@@ -134,7 +134,7 @@ class BlockSearch {
     for (size_t j = 0; j < pattern_.size(); ++j) {
       const size_t at = x + j;
       inLine = inLine && at < filled_ && data[at] != kCr;
-      if ((inLine ? UpperAscii(data[at]) : ' ') != pattern_[j]) return 0;
+      if ((inLine ? AsciiUpper(data[at]) : ' ') != pattern_[j]) return 0;
     }
     return static_cast<int>(column);
   }

@@ -1,7 +1,7 @@
 // Key waits: the screen is shown, then the next key is taken from the keyboard buffer.
 #include "view/wait_key.h"
 
-#include "view/ascii_upper.h"
+#include "console/ascii_upper.h"
 
 namespace krx::view {
 
@@ -12,7 +12,7 @@ std::string WaitKey(Console& con) {
 
 std::string WaitKeyText(Console& con) {
   std::string keyText = WaitKey(con);
-  if (keyText.size() == 1) keyText = UpperAscii(keyText);
+  if (keyText.size() == 1) keyText = AsciiUpper(keyText);
   return keyText;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "install/installer_fixture.h"
-#include "install/upper_case.h"
+#include "console/ascii_upper.h"
 
 namespace krx::testing {
 namespace {
@@ -28,7 +28,7 @@ class FinishInstallTest : public InstallerFixture {
     install::InstallState& state = in().state;
     state.targetDisk = std::move(disk);
     state.targetDir = std::move(dir);
-    state.targetPath = install::UpperCase(state.targetDisk + state.targetDir);
+    state.targetPath = AsciiUpper(state.targetDisk + state.targetDir);
   }
 
   // Runs the completion, answering No to the printing; the exit status it ends with.
