@@ -118,7 +118,8 @@ void DrawBox(Console& con, int left, int right, int top, int bottom, int style, 
 void SlideWindowUp(Console& con) {
   const BoxParams& box = con.settings.boxParams;
   const int n = box.slideAmount != 0 ? box.slideAmount : con.settings.displayInfo.rows;
-  const auto fillChar = static_cast<uint8_t>((box.slideFillChar & 0xFF) != 0 ? box.slideFillChar : 32);
+  const auto fillChar =
+      static_cast<uint8_t>((box.slideFillChar & 0xFF) != 0 ? box.slideFillChar : 32);
   const Cell fill{fillChar, static_cast<uint8_t>(box.fillAttr)};
   const int left = box.leftColumn;
   const int right = box.rightColumn;

@@ -33,7 +33,8 @@ void NewLine(Console& con) {
 }
 
 int64_t TickAt(Nanos time) {
-  return static_cast<int64_t>(std::floor(static_cast<double>(time.count()) * kTicksPerSecond / 1e9));
+  return static_cast<int64_t>(
+      std::floor(static_cast<double>(time.count()) * kTicksPerSecond / 1e9));
 }
 
 Nanos TimeOfTick(int64_t tick) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "console/pc_keys.h"
 
 namespace krx {

@@ -25,12 +25,20 @@ constexpr KeyRow kRows[] = {
 
 int16_t UsScanCode(unsigned char ch) {
   switch (ch) {
-    case 27: return 1;
-    case 8: case 127: return 14;
-    case 9: return 15;
-    case 13: case 10: return 28;
-    case ' ': return 57;
-    default: break;
+    case 27:
+      return 1;
+    case 8:
+    case 127:
+      return 14;
+    case 9:
+      return 15;
+    case 13:
+    case 10:
+      return 28;
+    case ' ':
+      return 57;
+    default:
+      break;
   }
   if (ch >= 1 && ch <= 26) return LetterScanCode(static_cast<char>('A' + ch - 1));
   for (const KeyRow& row : kRows) {

@@ -17,7 +17,8 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
+#include "base/write_all.h"
 #include "console/terminal_repaint.h"
 #include "console/terminal_signals.h"
 
@@ -96,15 +97,6 @@ attr_t VideoAttributes(const TerminalStyle& style) {
   if (style.underline) attrs |= A_UNDERLINE;
   if (style.reverse) attrs |= A_REVERSE;
   return attrs;
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // the terminal is gone; nothing more can be shown
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
 }
 
 TerminalBackend* activeBackend = nullptr;
@@ -307,7 +299,7 @@ void TerminalBackend::Close(const Screen& finalScreen) {
                                : CursorBelowInPlace(finalScreen);
   delscreen(term_);
   std::fflush(stdout);
-  WriteAll(STDOUT_FILENO, text);
+  WriteAll(STDOUT_FILENO, text);  // a terminal that is gone shows nothing more; nothing to do
   StopSignalWatch();
 }
 

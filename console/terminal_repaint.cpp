@@ -7,7 +7,7 @@
 #include <curses.h>
 #include <term.h>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace krx {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "demo/dos_stub.h"
 #include "demo/sfx_zip.h"
 

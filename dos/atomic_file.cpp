@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/write_all.h"
 #include "dos/host_files.h"
 #include "dos/temporary_files.h"
 
@@ -57,15 +58,7 @@ void AtomicFile::Discard() {
 
 bool AtomicFile::Write(std::string_view bytes) {
   if (!ok()) return false;
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd_, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return Fail(errno);
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
+  return WriteAll(fd_, bytes) || Fail(errno);
 }
 
 bool AtomicFile::Commit(IfExists ifExists) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/ascii_upper.h"
+#include "base/ascii_upper.h"
 #include "dos/command_drive.h"
 #include "dos/dos_environment.h"
 #include "dos/dos_name.h"

@@ -50,7 +50,7 @@ struct DirEntry {
 
 // Where a DOS path leads on the host.
 struct Resolved {
-  char drive = 'C';               // 'A'..'Z'
+  char drive = 'C';                // 'A'..'Z'
   std::vector<std::string> parts;  // CP437 parts below the drive root, matched case-insensitively
                                    // against existing names; a part not found is kept as given
   std::filesystem::path hostPath;  // empty for the virtual drive Z:
@@ -93,8 +93,8 @@ class DosWorld {
   // the path names no folder.
   std::vector<DirEntry> ListDirectory(std::string_view dosFolder) const;
 
-  void MakeDirectory(std::string_view dosPath);               // throws DosError
-  void Rename(std::string_view from, std::string_view to);    // never replaces; throws DosError
+  void MakeDirectory(std::string_view dosPath);             // throws DosError
+  void Rename(std::string_view from, std::string_view to);  // never replaces; throws DosError
   // Writes a text file of CR LF lines through a temporary name in the same folder, then renames
   // it into place (replacing an old file only once the new one is complete). Throws DosError.
   void WriteTextFile(std::string_view dosPath, const std::vector<std::string>& lines);

@@ -15,24 +15,12 @@
 #include <string>
 #include <thread>
 
+#include "base/write_all.h"
+
 namespace krx::dos {
 namespace {
 
 constexpr std::string_view kDefaultSetting = "|lpr";
-
-// Writes every byte; false on any failure. An interrupted write goes on, so a signal such as a
-// terminal resize is not taken for a printer fault.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
 
 // Appends to a host file, opened on the first Send and again after a failure.
 class FilePrinter : public Printer {

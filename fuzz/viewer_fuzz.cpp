@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_upper.h"
 #include "console/memory_backend.h"
 #include "fuzz/fuzz_support.h"
 #include "support/temp_dir.h"
 #include "tests/view/reference_reader.h"
-#include "console/ascii_upper.h"
 #include "view/backward_scans.h"
 #include "view/command_loop.h"
 #include "view/text_search.h"

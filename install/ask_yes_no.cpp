@@ -1,10 +1,10 @@
 // The installer's yes-or-no question: prompt, " (Y/N)?", and a wait for Y or N.
 #include <string>
 
+#include "base/ascii_upper.h"
 #include "install/installer.h"
 #include "install/installer_texts.h"
 #include "install/screen_place.h"
-#include "console/ascii_upper.h"
 
 namespace krx::install {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "base/ascii_upper.h"
 #include "install/installer.h"
 #include "install/screen_place.h"
-#include "console/ascii_upper.h"
 
 namespace krx::install {
 

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii_upper.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "install/installer.h"
 #include "install/installer_texts.h"
-#include "console/ascii_upper.h"
 
 namespace krx::install {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "console/terminal_backend.h"
 #include "dos/dos_world.h"
 #include "dos/printer.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/ascii_upper.h"
 #include "install/dialog_box.h"
 #include "install/installer.h"
-#include "console/ascii_upper.h"
 
 namespace krx::install {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "console/boxes.h"
-#include "console/cp437.h"
 #include "install/installer.h"
 
 namespace krx::install {

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
+#include "base/unique_fd.h"
 #include "dos/atomic_file.h"
 #include "shell/dos_path_text.h"
 #include "shell/entry_name.h"
 #include "shell/shell_texts.h"
-#include "shell/unique_fd.h"
 
 namespace krx::shell {
 

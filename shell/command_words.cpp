@@ -1,9 +1,9 @@
 // Splitting a command line into words, and comparing words as DOS compares command names.
 #include "shell/command_words.h"
 
-#include "console/ascii_upper.h"
-
 #include <algorithm>
+
+#include "base/ascii_upper.h"
 
 namespace krx::shell {
 

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <system_error>
 
+#include "base/unique_fd.h"
 #include "dos/atomic_file.h"
 #include "shell/dos_path_text.h"
 #include "shell/shell_texts.h"
-#include "shell/unique_fd.h"
 
 namespace krx::shell {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "shell/unique_fd.h"
+#include "base/unique_fd.h"
 
 struct archive;
 

@@ -3,7 +3,7 @@
 
 #include <system_error>
 
-#include "console/ascii_upper.h"
+#include "base/ascii_upper.h"
 
 namespace krx::view {
 std::string CommandTail(std::span<const std::string> args) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/ascii_upper.h"
+#include "base/ascii_upper.h"
 #include "view/input_line.h"
 #include "view/status_overlay.h"
 #include "view/text_search.h"

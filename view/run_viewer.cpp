@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "view/command_line.h"
 #include "view/command_loop.h"
 #include "view/input_line.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/ascii_upper.h"
+#include "base/ascii_upper.h"
 
 namespace krx::view {
 namespace {

@@ -1,7 +1,7 @@
 // Key waits: the screen is shown, then the next key is taken from the keyboard buffer.
 #include "view/wait_key.h"
 
-#include "console/ascii_upper.h"
+#include "base/ascii_upper.h"
 
 namespace krx::view {
 

@@ -41,18 +41,27 @@ TEST_F(BoxTest, FrameCharactersOfEveryStyle) {
     std::array<uint8_t, 8> frame;
   };
   const Case cases[] = {
-      {1, {218, 191, 192, 217, 196, 179, 196, 179}}, {2, {201, 187, 200, 188, 205, 186, 205, 186}},
-      {3, {213, 184, 212, 190, 205, 179, 205, 179}}, {4, {214, 183, 211, 189, 196, 186, 196, 186}},
-      {5, {219, 219, 219, 219, 223, 221, 220, 222}}, {6, {220, 220, 223, 223, 220, 221, 223, 222}},
-      {7, {219, 219, 219, 219, 223, 219, 220, 219}}, {219, {219, 219, 219, 219, 219, 219, 219, 219}},
+      {1, {218, 191, 192, 217, 196, 179, 196, 179}},
+      {2, {201, 187, 200, 188, 205, 186, 205, 186}},
+      {3, {213, 184, 212, 190, 205, 179, 205, 179}},
+      {4, {214, 183, 211, 189, 196, 186, 196, 186}},
+      {5, {219, 219, 219, 219, 223, 221, 220, 222}},
+      {6, {220, 220, 223, 223, 220, 221, 223, 222}},
+      {7, {219, 219, 219, 219, 223, 219, 220, 219}},
+      {219, {219, 219, 219, 219, 219, 219, 219, 219}},
       {8, {8, 8, 8, 8, 8, 8, 8, 8}},
   };
   for (const Case& c : cases) {
     DrawBox(con, 10, 14, 5, 8, c.style, 31, 23, 0);
     const auto& f = c.frame;
-    EXPECT_EQ(RowText(con.screen, 5, 10, 14), std::string({char(f[0]), char(f[4]), char(f[4]), char(f[4]), char(f[1])})) << c.style;
-    EXPECT_EQ(RowText(con.screen, 6, 10, 14), std::string({char(f[5]), ' ', ' ', ' ', char(f[7])})) << c.style;
-    EXPECT_EQ(RowText(con.screen, 8, 10, 14), std::string({char(f[2]), char(f[6]), char(f[6]), char(f[6]), char(f[3])})) << c.style;
+    EXPECT_EQ(RowText(con.screen, 5, 10, 14),
+              std::string({char(f[0]), char(f[4]), char(f[4]), char(f[4]), char(f[1])}))
+        << c.style;
+    EXPECT_EQ(RowText(con.screen, 6, 10, 14), std::string({char(f[5]), ' ', ' ', ' ', char(f[7])}))
+        << c.style;
+    EXPECT_EQ(RowText(con.screen, 8, 10, 14),
+              std::string({char(f[2]), char(f[6]), char(f[6]), char(f[6]), char(f[3])}))
+        << c.style;
     EXPECT_EQ(con.screen.at(5, 10).attr, 31);
     EXPECT_EQ(con.screen.at(6, 11).attr, 23);
   }

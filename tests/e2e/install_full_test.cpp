@@ -75,7 +75,8 @@ TEST_F(InstallFull, FromTheTitleToTheSuccessBox) {
   const std::vector<std::string> guides = GuideNames(dist.path());
   ASSERT_FALSE(guides.empty()) << "the demo has no user's guide";
 
-  PtyScreen pty(InstallerOptions(dist.path(), driveC.path(), {{"KRX_PRINTER", printerFile.string()}}));
+  PtyScreen pty(
+      InstallerOptions(dist.path(), driveC.path(), {{"KRX_PRINTER", printerFile.string()}}));
 
   PassWelcome(pty);
   ASSERT_TRUE(pty.WaitForText(14, " WHERE TO INSTALL ")) << pty.Dump();

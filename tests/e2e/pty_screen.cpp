@@ -17,7 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
+#include "base/write_all.h"
 #include "console/terminal_attrs.h"
 
 namespace krx::testing {
@@ -124,12 +125,7 @@ PtyScreen::~PtyScreen() {
 }
 
 void PtyScreen::Send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(master_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // the program has gone
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
+  WriteAll(master_, bytes);  // fails only when the program has gone; the screen then says so
 }
 
 void PtyScreen::Press(std::string_view key) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_upper.h"
 #include "install/installer_fixture.h"
-#include "console/ascii_upper.h"
 
 namespace krx::testing {
 namespace {

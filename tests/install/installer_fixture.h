@@ -36,7 +36,9 @@ class InstallerFixture : public ::testing::Test {
 
   const Screen& screen() const { return con.screen; }
   std::string Row(int row) const { return RowText(con.screen, row); }
-  std::string Row(int row, int first, int last) const { return RowText(con.screen, row, first, last); }
+  std::string Row(int row, int first, int last) const {
+    return RowText(con.screen, row, first, last);
+  }
   int Attr(int row, int col) const { return AttrAt(con.screen, row, col); }
 
   // A file in the distribution folder (drive A:) or on drive C:.
@@ -47,9 +49,9 @@ class InstallerFixture : public ::testing::Test {
     WriteFile(driveC / relative, bytes);
   }
 
-  TempDir dist;    // the start directory: drive A:
-  TempDir driveC;  // mounted as C:
-  TempDir home;    // $HOME, so nothing lands in the real one
+  TempDir dist;                                    // the start directory: drive A:
+  TempDir driveC;                                  // mounted as C:
+  TempDir home;                                    // $HOME, so nothing lands in the real one
   std::map<std::string, std::string> environment;  // more host variables (KRX_SET_...)
   MemoryBackend keys;
   Console con{keys};
