@@ -12,13 +12,33 @@
 
 namespace {
 
-constexpr const char* kHelp =
-    "Run from the folder that holds the KRX packages (LOGKRX.EXE, JRKRX.EXE, RIGKRX.EXE,\n"
-    "KRXUTIL.EXE), the user's guides (*.DOC) and VIEW-KRX.EXE; that folder is drive A:.\n"
-    "An M anywhere on the command line selects the monochrome colours.\n"
-    "Settings: KRX_DRIVE_<L>=<folder> mounts drive L (C: defaults to\n"
-    "  ~/.local/share/krx/drive_c); KRX_SET_<NAME>=<value> sets a DOS variable (COMSPEC,\n"
-    "  SHELL); KRX_PRINTER=<file> or |<command> (default |lpr) receives printed guides.\n";
+constexpr const char* kDescription =
+    "Sets the KRX suite up through full-screen dialogs. Run it from the folder that\n"
+    "holds the KRX packages (LOGKRX.EXE, JRKRX.EXE, RIGKRX.EXE, KRXUTIL.EXE), the\n"
+    "user's guides (*.DOC) and VIEW-KRX.EXE; that folder is drive A:. An M anywhere\n"
+    "on the command line selects the monochrome colours.\n";
+
+constexpr const char* kSettings =
+    "  KRX_DRIVE_<L>=<folder>   mounts drive L: on a host folder; C: is otherwise\n"
+    "                           ${XDG_DATA_HOME:-~/.local/share}/krx/drive_c\n"
+    "  KRX_SET_<NAME>=<value>   sets DOS variable NAME (empty: unsets it), e.g.\n"
+    "                           KRX_SET_COMSPEC=C:\\DOS\\COMMAND.COM\n"
+    "  KRX_PRINTER=<file>       printed guides are appended to the file;\n"
+    "  KRX_PRINTER='|<command>' they are piped to the command (default: |lpr)\n";
+
+constexpr const char* kKeys =
+    "  In the fields, printable characters type (upper-cased); Left, Right, End,\n"
+    "  Ins, Del and Backspace edit; Enter, Tab, Up, Down, PgUp, PgDn, Home, and Left\n"
+    "  or Backspace at the first position leave the field.\n"
+    "  Esc in the where-to-install dialog ends the installer. Questions take Y or N.\n";
+
+constexpr const char* kExitStatuses =
+    "  0      the installation ended with the success box\n"
+    "  1      no package archive in the distribution folder\n"
+    "  2      Esc in the where-to-install dialog\n"
+    "  3      the command interpreter could not be started\n"
+    "  4      a file-system operation was refused (named on standard error)\n"
+    "  5      Esc at \"Check Printer - hit any key\"\n";
 
 std::string JoinArguments(const std::vector<std::string>& args) {
   std::string tail;
@@ -36,7 +56,9 @@ std::string PrinterSetting() {
 int main(int argc, char** argv) {
   using namespace krx;
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const ProgramInfo program{"install", "[M]", kHelp, install::kExitFileSystemError};
+  const ProgramInfo program{
+      ProgramName(argv[0], "install"), "[M]", kDescription, kSettings, kKeys, kExitStatuses,
+      install::kExitFileSystemError};
   const int status = RunProgram(program, args, [&args](Console& con) {
     dos::DosWorld world(dos::HostSetupFromProcess());
     install::Installer in(con, world);

@@ -8,17 +8,36 @@
 
 namespace {
 
-constexpr const char* kHelp =
-    "Shows a text file 24 lines at a time. FILE is a host path or a DOS name (found without\n"
-    "regard to case); without it the name is asked for. /M selects the monochrome colours.\n"
-    "Keys: Home, End, PgUp, PgDn, Up, Down; F find, N or F3 find next; H help; Esc quits.\n";
+constexpr const char* kDescription =
+    "Shows a text file 24 lines at a time. FILE is a host path, or else a DOS name\n"
+    "(found without regard to case); without it the name is asked for. /M selects\n"
+    "the monochrome colours.\n";
+
+constexpr const char* kSettings =
+    "  KRX_DRIVE_<L>=<folder>   mounts drive L: on a host folder, for DOS names\n";
+
+constexpr const char* kKeys =
+    "  PgDn, Enter, space or any other key: next page; PgUp: previous page;\n"
+    "  Home, End: top, last page; Up, Down: one line; F: find a text; N or F3: find\n"
+    "  it again; H: the help box; Esc: quit.\n";
+
+constexpr const char* kExitStatuses =
+    "  0      Esc, or an empty name at the prompt\n"
+    "  1      the file was not found or cannot be read, or another failure (named on\n"
+    "         standard error)\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace krx;
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const ProgramInfo program{"VIEW-KRX", "[FILE [/M]]", kHelp, view::kExitNoFile};
+  const ProgramInfo program{ProgramName(argv[0], "VIEW-KRX"),
+                            "[FILE [/M]]",
+                            kDescription,
+                            kSettings,
+                            kKeys,
+                            kExitStatuses,
+                            view::kExitNoFile};
   return RunProgram(program, args, [&args](Console& con) {
     return ProgramEnding{view::RunViewer(con, args, dos::HostSetupFromProcess()), ""};
   });

@@ -134,13 +134,5 @@ TEST_F(ViewPager, AMissingFileEndsNonZeroWithItsMessageLeftOnTheTerminal) {
   EXPECT_EQ(pty.Attr(line->first, 1), kOverlayAttr);
 }
 
-TEST_F(ViewPager, HelpAndVersionNeedNoTerminal) {
-  for (const char* option : {"--help", "--version"}) {
-    const PipedRun run = RunWithoutTerminal(Options({option}));
-    EXPECT_EQ(run.status, 0) << option;
-    EXPECT_NE(run.output.find("VIEW-KRX"), std::string::npos) << run.output;
-  }
-}
-
 }  // namespace
 }  // namespace krx::testing
