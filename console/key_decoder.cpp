@@ -221,8 +221,10 @@ Step ParseCsi(std::string_view in, bool noMoreBytes) {
   }
   SkipWhile(in, at, IsParameterByte);
   const size_t parametersEnd = at;
-  // rxvt's Shift marker '$' looks like an intermediate byte but ends the sequence.
-  if (at < in.size() && in[at] == '$' && parametersEnd > 2) {
+  // rxvt's Shift marker '$' looks like an intermediate byte but ends the sequence. Past the
+  // longest length it is not looked at, as no final byte is: whether the bytes before it are
+  // dropped must not depend on whether it has arrived yet.
+  if (at < kLongestSequence && at < in.size() && in[at] == '$' && parametersEnd > 2) {
     return Step{at + 1, CsiKey(in.substr(2, at - 2), '$')};
   }
   SkipWhile(in, at, IsIntermediateByte);

@@ -187,11 +187,21 @@ TEST(KeyDecoder, EndlessSequenceDoesNotGrowWithoutBound) {
 }
 
 TEST(KeyDecoder, OverlongSequenceGivesTheSameKeysHoweverItArrives) {
-  const std::string bytes = "\x1b[" + std::string(40, '1') + "~x";
-  const Keys keys = Decode(bytes);
-  EXPECT_EQ(Decode(bytes, true), keys);
-  ASSERT_FALSE(keys.empty());
-  EXPECT_EQ(keys.back(), (PcKey{45, 'x'}));
+  const struct {
+    std::string bytes;
+    PcKey last;
+  } cases[] = {
+      {"\x1b[" + std::string(40, '1') + "~x", PcKey{45, 'x'}},
+      // rxvt's Shift marker as the byte just past the longest sequence is a '$' typed, as when
+      // the sequence had been dropped before it arrived.
+      {"\x1b[" + std::string(30, '4') + "$", PcKey{5, '$'}},
+  };
+  for (const auto& c : cases) {
+    const Keys keys = Decode(c.bytes);
+    EXPECT_EQ(Decode(c.bytes, true), keys) << ::testing::PrintToString(c.bytes);
+    ASSERT_FALSE(keys.empty()) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(keys.back(), c.last) << ::testing::PrintToString(c.bytes);
+  }
 }
 
 // Every byte string decodes without crashing or waiting forever: a cheap deterministic fuzz.
