@@ -44,7 +44,7 @@ const Case kCases[] = {
     {"enter as CR or LF", "\r\n", {kEnter, kEnter}},
     {"backspace as DEL or ^H", "\x7f\b", {{14, 8}, {14, 8}}},
     {"tab and shift+tab", "\t\x1b[Z", {{15, 9}, {15, 0}}},
-    {"ctrl+letters", "\x01\x1a\x11", {{30, 1}, {44, 26}, {16, 17}}},
+    {"ctrl+letters", "\x01\x19\x11", {{30, 1}, {21, 25}, {16, 17}}},
     {"ctrl+space and ctrl+\\ ] ^ _",
      std::string_view("\0\x1c\x1d\x1e\x1f", 5),
      {{3, 0}, {43, 28}, {27, 29}, {7, 30}, {12, 31}}},
@@ -172,6 +172,17 @@ TEST(KeyDecoder, CtrlCIsAnInterruptNotAKey) {
   std::deque<PcKey> out;
   decoder.TakeKeys(out);
   EXPECT_EQ(out, (std::deque<PcKey>{PcKey{30, 'a'}}));
+}
+
+TEST(KeyDecoder, CtrlZAsksForASuspendNotAKey) {
+  KeyDecoder decoder;
+  decoder.Feed("a\x1a");
+  decoder.Feed("b");
+  EXPECT_TRUE(decoder.TakeSuspend());
+  EXPECT_FALSE(decoder.TakeSuspend());
+  std::deque<PcKey> out;
+  decoder.TakeKeys(out);
+  EXPECT_EQ(out, (std::deque<PcKey>{PcKey{30, 'a'}, PcKey{48, 'b'}}));
 }
 
 TEST(KeyDecoder, EndlessSequenceDoesNotGrowWithoutBound) {
