@@ -55,13 +55,7 @@ class FilePrinter : public Printer {
 // started, or ends or stops reading before it took them, is a printer failure.
 class PipePrinter : public Printer {
  public:
-  explicit PipePrinter(std::string command) : command_(std::move(command)) {
-    // A reader that went away must show as a failed write, not end the program.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
-  }
+  explicit PipePrinter(std::string command) : command_(std::move(command)) {}
   ~PipePrinter() override { Stop(); }
   PipePrinter(const PipePrinter&) = delete;
   PipePrinter& operator=(const PipePrinter&) = delete;

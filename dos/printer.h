@@ -15,7 +15,8 @@ class Printer {
 };
 
 // The printer a KRX_PRINTER setting names: "|command" pipes to a command, anything else is a
-// host file appended to; an empty setting means "|lpr".
+// host file appended to; an empty setting means "|lpr". A command that stops reading is a
+// failed Send only while SIGPIPE is ignored, as the programs do from start-up.
 std::unique_ptr<Printer> OpenPrinter(std::string_view setting);
 
 }  // namespace krx::dos

@@ -123,7 +123,6 @@ void FinishInstall(Installer& in) {
   CheckInterpreter(in);
   ShowSuccess(in);
   SetCursor(in.con, 24, 1);
-  throw ProgramEnd{kExitNormal};
 }
 
 }  // namespace krx::install

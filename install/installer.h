@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/program_entry.h"
 #include "dos/dos_world.h"
 #include "dos/printer.h"
 
@@ -32,8 +33,7 @@ enum ExitStatus : int {
   kExitPrinterAbandoned = 5,  // Esc at "Check Printer"
 };
 
-// Ends the run from inside a step; caught once by the program's entry, which restores the
-// terminal and exits with the status.
+// Ends the run early from inside a step; RunInstaller catches it and gives its status.
 struct ProgramEnd {
   int status;
 };
@@ -52,9 +52,9 @@ struct Installer {
   std::function<std::unique_ptr<dos::Printer>()> openPrinter;
 };
 
-// The whole run, from start-up to the end of the main sequence; throws ProgramEnd or
-// dos::DosError to end early.
-void RunInstaller(Installer& in);
+// The whole run, from start-up to the end of the main sequence, however it ends: its exit status,
+// and for a file-system operation the system refused, the line that names it.
+ProgramEnding RunInstaller(Installer& in);
 // Its first step: console, colours, the standby mark and the default target.
 void StartInstaller(Installer& in);
 // " Standby... " at the bottom right, while the installer works.
@@ -67,7 +67,7 @@ void AskTargetLocation(Installer& in);
 void OfferNewDirectory(Installer& in);
 void InstallPackage(Installer& in, int package);
 void LauncherStep(Installer& in, int package);
-[[noreturn]] void FinishInstall(Installer& in);
+void FinishInstall(Installer& in);
 void PrintGuides(Installer& in);
 
 // Dialogs.

@@ -1,12 +1,10 @@
 // install: sets the KRX suite up from its distribution folder through full-screen dialogs.
 #include <cstdlib>
-#include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/cp437.h"
-#include "console/terminal_backend.h"
+#include "console/program_entry.h"
 #include "dos/dos_world.h"
 #include "dos/printer.h"
 #include "dos/temporary_files.h"
@@ -14,8 +12,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: install [M]\n"
+constexpr const char* kHelp =
     "Run from the folder that holds the KRX packages (LOGKRX.EXE, JRKRX.EXE, RIGKRX.EXE,\n"
     "KRXUTIL.EXE), the user's guides (*.DOC) and VIEW-KRX.EXE; that folder is drive A:.\n"
     "An M anywhere on the command line selects the monochrome colours.\n"
@@ -39,44 +36,14 @@ std::string PrinterSetting() {
 int main(int argc, char** argv) {
   using namespace krx;
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "--help") {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::cout << "install (KRX) " KRX_VERSION "\n";
-    return 0;
-  }
-
-  std::string error;
-  const std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(error);
-  if (!backend) {
-    std::cerr << "install: " << error << '\n';
-    return 1;
-  }
-  Console con(*backend);
-  int status = install::kExitNormal;
-  std::string report;
-  try {
+  const ProgramInfo program{"install", "[M]", kHelp, install::kExitFileSystemError};
+  const int status = RunProgram(program, args, [&args](Console& con) {
     dos::DosWorld world(dos::HostSetupFromProcess());
     install::Installer in(con, world);
     in.commandTail = Utf8ToCp437(JoinArguments(args));
     in.openPrinter = [] { return dos::OpenPrinter(PrinterSetting()); };
-    install::RunInstaller(in);
-  } catch (const install::ProgramEnd& end) {
-    status = end.status;
-  } catch (const dos::DosError& failure) {
-    status = install::kExitFileSystemError;
-    report = "cannot " + failure.operation() + " " + Cp437ToUtf8(failure.dosPath()) + ": " +
-             failure.reason();
-  } catch (const Interrupted& stop) {
-    status = 128 + stop.signal;
-  } catch (const std::exception& failure) {
-    status = install::kExitFileSystemError;
-    report = failure.what();
-  }
-  backend->Close(con.screen);
+    return install::RunInstaller(in);
+  });
   dos::RemoveLiveTemporaryFiles();
-  if (!report.empty()) std::cerr << "install: " << report << '\n';
   return status;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace {
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
+
+// As in the programs, a reader that went away is a failed write, not the end of the process.
+[[maybe_unused]] const bool kBrokenPipesIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
 
 // More than a pipe holds, so a command that does not read makes the write fail or wait for it.
 const std::string kMoreThanAPipeHolds(1 << 20, 'x');

@@ -36,6 +36,7 @@ class FinishInstallTest : public InstallerFixture {
     keys.Script(kNo);
     try {
       install::FinishInstall(in());
+      return install::kExitNormal;
     } catch (const install::ProgramEnd& end) {
       return end.status;
     }
