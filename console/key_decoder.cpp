@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/cp437.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 constexpr char kCtrlC = '\x03';
+constexpr char kCtrlZ = '\x1a';
 
 // A sequence this long without its final byte is garbage, not a key still arriving; its first
 // this many bytes are dropped however they arrive.
@@ -23,6 +25,7 @@ struct Step {
   size_t used = 0;  // bytes taken; 0 when the sequence is incomplete and more bytes are needed
   std::optional<PcKey> key;
   bool interrupt = false;
+  bool suspend = false;
 };
 
 Step Drop(size_t used) { return Step{used, std::nullopt}; }
@@ -242,6 +245,8 @@ Step ParseControl(unsigned char ch) {
   switch (ch) {
     case kCtrlC:
       return Step{1, std::nullopt, true};
+    case kCtrlZ:
+      return Step{1, std::nullopt, false, true};
     case '\r':
     case '\n':
       return Key(1, keys::Enter);
@@ -303,6 +308,8 @@ void KeyDecoder::Feed(std::string_view bytes) {
 
 void KeyDecoder::EscTimeout() { Decode(true); }
 
+bool KeyDecoder::TakeSuspend() { return std::exchange(suspendAsked_, false); }
+
 void KeyDecoder::TakeKeys(std::deque<PcKey>& out) {
   out.insert(out.end(), keys_.begin(), keys_.end());
   keys_.clear();
@@ -314,6 +321,7 @@ void KeyDecoder::Decode(bool noMoreBytes) {
     const Step step = ParseOne(rest, noMoreBytes);
     if (step.used == 0) break;
     if (step.interrupt) interrupted_ = true;
+    if (step.suspend) suspendAsked_ = true;
     if (step.key) keys_.push_back(*step.key);
     rest.remove_prefix(step.used);
   }

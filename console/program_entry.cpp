@@ -19,7 +19,8 @@ constexpr std::string_view kTerminalSettings =
     "  NO_COLOR=<any>           set and not empty: the monochrome colours\n"
     "  TERM=<type>              the terminal type, known and able to move the cursor\n";
 
-constexpr std::string_view kCommonKeys = "  Ctrl+C ends the program at any point.\n";
+constexpr std::string_view kCommonKeys =
+    "  Ctrl+C ends the program at any point; Ctrl+Z suspends it (fg brings it back).\n";
 
 constexpr std::string_view kTerminalStatuses =
     "  7      the terminal cannot be used: standard input or output is not a\n"

@@ -16,6 +16,7 @@
 
 #define NCURSES_NOMACROS
 #include <curses.h>
+#include <term.h>
 
 #include "base/cp437.h"
 #include "base/write_all.h"
@@ -43,9 +44,31 @@ std::optional<TerminalSize> SizeOfTerminal() {
 
 bool TooSmall(TerminalSize size) { return size.rows < kScreenRows || size.cols < kScreenCols; }
 
+// Short enough to stay on one line of an 80-column terminal with the program's name in front.
 std::string TooSmallMessage(TerminalSize size) {
-  return "Terminal too small: it has " + std::to_string(size.cols) + " columns and " +
-         std::to_string(size.rows) + " rows, at least 80 columns and 25 rows are needed.";
+  return "Terminal too small (" + std::to_string(size.cols) + " x " + std::to_string(size.rows) +
+         "): 80 columns and 25 rows needed.";
+}
+
+bool HasString(const char* capability) {
+  const char* value = tigetstr(capability);
+  return value != nullptr && value != reinterpret_cast<const char*>(-1) && *value != '\0';
+}
+
+// Why the terminal type cannot carry a full screen, looked up without writing to the terminal;
+// empty when it can. Every screen needs the cursor placed anywhere and the screen cleared, which
+// a dumb or hardcopy terminal cannot do.
+std::string TerminalTypeProblem() {
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') return "The terminal type is not known: TERM is not set.";
+  const std::string quoted = "\"" + std::string(type) + "\"";
+  int found = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &found) != OK)
+    return "Unknown terminal type " + quoted + ".";
+  const bool usable = HasString("cup") && HasString("clear") && tigetflag("hc") <= 0;
+  del_curterm(cur_term);
+  if (!usable) return "Terminal type " + quoted + " cannot place the cursor or clear the screen.";
+  return {};
 }
 
 // The glyphs need a locale that can encode them: the environment's, except that the plain C
@@ -118,17 +141,17 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
     return nullptr;
   }
   UseCharacterLocale();
+  use_tioctl(TRUE);  // the size comes from the terminal itself, not from LINES and COLUMNS
+  error = TerminalTypeProblem();
+  if (!error.empty()) return nullptr;
   if (!StartSignalWatch()) {
     error = "Cannot watch for signals.";
     return nullptr;
   }
-  use_tioctl(TRUE);  // the size comes from the terminal itself, not from LINES and COLUMNS
   ::screen* term = newterm(nullptr, stdout, stdin);
   if (term == nullptr) {
     StopSignalWatch();
-    const char* type = std::getenv("TERM");
-    error = type && *type ? "Unknown terminal type \"" + std::string(type) + "\"."
-                          : std::string("The terminal type is not known: TERM is not set.");
+    error = "Cannot set the terminal up.";
     return nullptr;
   }
   // Without a size from the kernel, the terminal description's counts.
@@ -198,17 +221,17 @@ void TerminalBackend::Present(const Screen& screen) {
   refresh();
 }
 
-void TerminalBackend::FollowResize() {
-  const auto size = SizeOfTerminal();
-  if (!size) return;
-  resizeterm(size->rows, size->cols);
-  tooSmall_ = TooSmall(*size);
+void TerminalBackend::Repaint() {
+  if (const auto size = SizeOfTerminal()) {
+    resizeterm(size->rows, size->cols);
+    tooSmall_ = TooSmall(*size);
+  }
   redrawAll_ = true;
   erase();
-  clearok(stdscr, TRUE);  // after a resize the terminal's contents are anyone's guess
+  clearok(stdscr, TRUE);  // after a resize or a suspend the terminal's contents are anyone's guess
   if (tooSmall_) {
     mvaddnstr(0, 0, kTooSmallNotice.data(),
-              std::min(size->cols, static_cast<int>(kTooSmallNotice.size())));
+              std::min(COLS, static_cast<int>(kTooSmallNotice.size())));
     ShowCursor(false);
     refresh();
   } else {
@@ -216,10 +239,22 @@ void TerminalBackend::FollowResize() {
   }
 }
 
+// As other full-screen programs do: the terminal as the shell needs it while the job is stopped,
+// and on its return everything drawn again, since the shell has written over the screen.
+void TerminalBackend::Suspend() {
+  endwin();
+  std::fflush(stdout);
+  StopJob();
+  cursorShown_.reset();  // endwin showed the cursor
+  Repaint();
+}
+
 void TerminalBackend::AnswerSignals() {
   DrainSignalWake();
   if (const int signal = EndingSignal(); signal != 0) throw Interrupted{signal};
-  if (TakeResizeSignal()) FollowResize();
+  const bool signalled = TakeSuspendSignal();
+  if (decoder_.TakeSuspend() || signalled) Suspend();
+  if (TakeResizeSignal()) Repaint();
 }
 
 bool TerminalBackend::DeliverKeys(std::deque<PcKey>& buffer) {
@@ -279,10 +314,9 @@ void TerminalBackend::Bell() { beep(); }
 // Without an alternate screen the grid is still on the terminal: only the cursor moves below it.
 std::string TerminalBackend::CursorBelowInPlace(const Screen& finalScreen) const {
   const char* address = tigetstr("cup");
-  if (address == nullptr || address == reinterpret_cast<const char*>(-1)) return "\r\n";
   const auto rows = RowsToKeep(finalScreen);
-  if (!rows) return tiparm(address, 0, 0);
-  return std::string(tiparm(address, rows->last - 1, 0)) + "\r\n";
+  if (!rows) return TerminalBytes(tiparm(address, 0, 0));
+  return TerminalBytes(tiparm(address, rows->last - 1, 0)) + "\r\n";
 }
 
 void TerminalBackend::Close(const Screen& finalScreen) {

@@ -37,7 +37,7 @@ const Case kCases[] = {
     {"enter as CR or LF", "\r\n", {keys::Enter, keys::Enter}},
     {"backspace as DEL or ^H", "\x7f\b", {keys::Backspace, keys::Backspace}},
     {"tab and shift+tab", "\t\x1b[Z", {keys::Tab, keys::ShiftTab}},
-    {"ctrl+letters", "\x01\x1a\x11", {{30, 1}, {44, 26}, {16, 17}}},
+    {"ctrl+letters", "\x01\x19\x11", {{30, 1}, {21, 25}, {16, 17}}},
     {"ctrl+space and ctrl+\\ ] ^ _",
      std::string_view("\0\x1c\x1d\x1e\x1f", 5),
      {{3, 0}, {43, 28}, {27, 29}, {7, 30}, {12, 31}}},
@@ -171,6 +171,17 @@ TEST(KeyDecoder, CtrlCIsAnInterruptNotAKey) {
   std::deque<PcKey> out;
   decoder.TakeKeys(out);
   EXPECT_EQ(out, (std::deque<PcKey>{PcKey{30, 'a'}}));
+}
+
+TEST(KeyDecoder, CtrlZAsksForASuspendNotAKey) {
+  KeyDecoder decoder;
+  decoder.Feed("a\x1a");
+  decoder.Feed("b");
+  EXPECT_TRUE(decoder.TakeSuspend());
+  EXPECT_FALSE(decoder.TakeSuspend());
+  std::deque<PcKey> out;
+  decoder.TakeKeys(out);
+  EXPECT_EQ(out, (std::deque<PcKey>{PcKey{30, 'a'}, PcKey{48, 'b'}}));
 }
 
 TEST(KeyDecoder, EndlessSequenceDoesNotGrowWithoutBound) {

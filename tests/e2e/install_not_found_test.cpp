@@ -58,9 +58,8 @@ TEST(InstallNotFound, RefusesWithoutATerminalOrWithATooSmallOne) {
   options.rows = 24;
   PtyScreen small(options);
   EXPECT_EQ(small.WaitExit(), kExitTerminalUnusable);
-  EXPECT_NE(small.Output().find("install: Terminal too small: it has 80 columns and 24 rows"),
-            std::string::npos)
-      << small.Output();
+  EXPECT_EQ(small.Output(),
+            "install: Terminal too small (80 x 24): 80 columns and 25 rows needed.\r\n");
   EXPECT_EQ(small.Output().find('\x1b'), std::string::npos) << "the terminal was changed";
 }
 

@@ -54,8 +54,9 @@ TEST(ProgramEntry, HelpAndVersionNeedNoTerminal) {
   }
 }
 
-// Standard input not a terminal, a terminal too small at start, an unknown terminal type: one
-// line naming the program, the same status in both programs, the terminal untouched.
+// Standard input not a terminal, a terminal too small at start, an unknown terminal type or one
+// that cannot place the cursor: one line naming the program, the same status in both programs,
+// the terminal untouched.
 TEST(ProgramEntry, ATerminalThatCannotBeUsedHasAStatusOfItsOwn) {
   for (const Program& program : kPrograms) {
     SCOPED_TRACE(program.name);
@@ -69,7 +70,9 @@ TEST(ProgramEntry, ATerminalThatCannotBeUsedHasAStatusOfItsOwn) {
     small.rows = 24;
     PtyOptions unknown = Start(program, dir);
     unknown.env["TERM"] = "no-such-terminal";
-    for (const PtyOptions& options : {small, unknown}) {
+    PtyOptions dumb = Start(program, dir);
+    dumb.env["TERM"] = "dumb";
+    for (const PtyOptions& options : {small, unknown, dumb}) {
       PtyScreen pty(options);
       EXPECT_EQ(pty.WaitExit(), kExitTerminalUnusable);
       EXPECT_EQ(pty.Output().rfind(prefix, 0), 0u) << pty.Output();
