@@ -4,10 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "dos/dos_world.h"
 #include "dos/printer.h"
+#include "install/failed_commands.h"
 
 namespace krx::install {
 
@@ -30,12 +32,14 @@ enum ExitStatus : int {
   kExitNoInterpreter = 3,     // the command interpreter could not be started
   kExitFileSystemError = 4,   // a file-system operation the system refused
   kExitPrinterAbandoned = 5,  // Esc at "Check Printer"
+  kExitIncomplete = 6,        // the run ended, but a package archive or a copy failed
 };
 
 // Ends the run from inside a step; caught once by the program's entry, which restores the
-// terminal and exits with the status.
+// terminal, writes the report's lines to standard error and exits with the status.
 struct ProgramEnd {
   int status;
+  std::vector<std::string> report = {};
 };
 
 struct Installer {
@@ -50,6 +54,8 @@ struct Installer {
   std::string commandTail;
   // Opens the printer the guides go to.
   std::function<std::unique_ptr<dos::Printer>()> openPrinter;
+  // Every command run so far that the interpreter reported as failed.
+  std::vector<FailedCommand> failedCommands;
 };
 
 // The whole run, from start-up to the end of the main sequence; throws ProgramEnd or
@@ -74,7 +80,8 @@ void PrintGuides(Installer& in);
 void AskYesNo(Installer& in, int row, int column, std::string_view prompt, int& result);
 void EditField(Installer& in, int row, int column, std::string& text);
 
-// Runs a command line through the command interpreter; ends the program when it cannot start.
-void RunCommand(Installer& in, std::string_view commandLine);
+// Runs a command line through the command interpreter and gives its exit status, keeping a
+// failure in `failedCommands`; ends the program when the interpreter cannot start.
+int RunCommand(Installer& in, std::string_view commandLine);
 
 }  // namespace krx::install

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   }
   Console con(*backend);
   int status = install::kExitNormal;
-  std::string report;
+  std::vector<std::string> report;
   try {
     dos::DosWorld world(dos::HostSetupFromProcess());
     install::Installer in(con, world);
@@ -65,18 +65,19 @@ int main(int argc, char** argv) {
     install::RunInstaller(in);
   } catch (const install::ProgramEnd& end) {
     status = end.status;
+    report = end.report;
   } catch (const dos::DosError& failure) {
     status = install::kExitFileSystemError;
-    report = "cannot " + failure.operation() + " " + Cp437ToUtf8(failure.dosPath()) + ": " +
-             failure.reason();
+    report = {"cannot " + failure.operation() + " " + Cp437ToUtf8(failure.dosPath()) + ": " +
+              failure.reason()};
   } catch (const Interrupted& stop) {
     status = 128 + stop.signal;
   } catch (const std::exception& failure) {
     status = install::kExitFileSystemError;
-    report = failure.what();
+    report = {failure.what()};
   }
   backend->Close(con.screen);
   dos::RemoveLiveTemporaryFiles();
-  if (!report.empty()) std::cerr << "install: " << report << '\n';
+  for (const std::string& line : report) std::cerr << "install: " << line << '\n';
   return status;
 }
