@@ -31,6 +31,9 @@ class ConsoleBackend {
   // Waits up to `timeout` (negative: without limit, zero: only looks) for keys and appends every
   // key that has arrived to `buffer`. Returns early as soon as at least one key was appended.
   virtual void ReadKeys(std::deque<PcKey>& buffer, Nanos timeout) = 0;
+  // As ReadKeys, but returns as well once `fd` is ready for `events` (poll(2) flags; fd -1
+  // watches nothing): a program waiting on a device keeps answering the keyboard.
+  virtual void ReadKeysOrDevice(std::deque<PcKey>& buffer, Nanos timeout, int fd, short events) = 0;
 
   // Monotonic time since an arbitrary start.
   virtual Nanos Now() = 0;

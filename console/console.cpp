@@ -58,6 +58,11 @@ void WaitForKey(Console& con) {
   while (con.keyboard.empty()) con.backend->ReadKeys(con.keyboard, Nanos(-1));
 }
 
+void WaitForKeyOrDevice(Console& con, int fd, short events, Nanos timeout) {
+  Present(con);
+  if (con.keyboard.empty()) con.backend->ReadKeysOrDevice(con.keyboard, timeout, fd, events);
+}
+
 void InitConsole(Console& con) {
   DisplayInfo& display = con.settings.displayInfo;
   const bool mono = con.backend->Monochrome();

@@ -32,6 +32,8 @@ class MemoryBackend : public ConsoleBackend {
   void Present(const Screen& screen) override;
   bool Monochrome() const override { return monochrome_; }
   void ReadKeys(std::deque<PcKey>& buffer, Nanos timeout) override;
+  // A device already ready ends the wait at once; otherwise as ReadKeys.
+  void ReadKeysOrDevice(std::deque<PcKey>& buffer, Nanos timeout, int fd, short events) override;
   Nanos Now() override { return now_; }
   void Bell() override { ++bells_; }
 

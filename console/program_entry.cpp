@@ -69,12 +69,12 @@ int RunProgram(const ProgramInfo& program, std::span<const std::string> args,
   try {
     ending = run(con);
   } catch (const Interrupted& stop) {
-    ending = ProgramEnding{128 + stop.signal, ""};
+    ending = ProgramEnding{128 + stop.signal, {}};
   } catch (const std::exception& failure) {
-    ending = ProgramEnding{program.failureStatus, failure.what()};
+    ending = ProgramEnding{program.failureStatus, {failure.what()}};
   }
   backend->Close(con.screen);
-  if (!ending.message.empty()) std::cerr << program.name << ": " << ending.message << '\n';
+  for (const std::string& line : ending.messages) std::cerr << program.name << ": " << line << '\n';
   return ending.status;
 }
 

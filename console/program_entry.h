@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 
@@ -20,7 +21,7 @@ inline constexpr int kExitTerminalUnusable = 7;
 // How a run ended: its exit status, and what the screen could not say.
 struct ProgramEnding {
   int status = 0;
-  std::string message;  // one line for standard error once the terminal is given back; or none
+  std::vector<std::string> messages;  // lines for standard error once the terminal is given back
 };
 
 // What --help says about a program. Each text is whole lines ending in '\n'; the lines of a

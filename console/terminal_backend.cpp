@@ -264,26 +264,34 @@ bool TerminalBackend::DeliverKeys(std::deque<PcKey>& buffer) {
   return buffer.size() > before;
 }
 
-void TerminalBackend::WaitForInput(std::optional<Nanos> wait) {
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+bool TerminalBackend::WaitForInput(std::optional<Nanos> wait, int deviceFd, short deviceEvents) {
+  pollfd fds[3] = {
+      {STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}, {deviceFd, deviceEvents, 0}};
   int waitMs = -1;
   if (wait) waitMs = static_cast<int>((wait->count() + 999'999) / 1'000'000);
-  if (poll(fds, 2, waitMs) <= 0) return;  // timed out, or a signal: the caller looks again
+  if (poll(fds, 3, waitMs) <= 0) return false;  // timed out, or a signal: the caller looks again
+  if (fds[2].revents != 0) return true;
   if (fds[0].revents & POLLIN) {
     char bytes[256];
     const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
     if (got > 0) {
       decoder_.Feed(std::string_view(bytes, static_cast<size_t>(got)));
       lastByteTime_ = Now();
-      return;
+      return false;
     }
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
     throw Interrupted{SIGHUP};  // end of input: the terminal has gone
   }
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw Interrupted{SIGHUP};
+  return false;
 }
 
 void TerminalBackend::ReadKeys(std::deque<PcKey>& buffer, Nanos timeout) {
+  ReadKeysOrDevice(buffer, timeout, -1, 0);
+}
+
+void TerminalBackend::ReadKeysOrDevice(std::deque<PcKey>& buffer, Nanos timeout, int fd,
+                                       short events) {
   const bool forever = timeout < Nanos(0);
   const Nanos deadline = Now() + std::max(timeout, Nanos(0));
   for (bool first = true;; first = false) {
@@ -299,7 +307,7 @@ void TerminalBackend::ReadKeys(std::deque<PcKey>& buffer, Nanos timeout) {
       const Nanos escLeft = std::max(lastByteTime_ + kEscDelay - now, Nanos(0));
       wait = wait ? std::min(*wait, escLeft) : escLeft;
     }
-    WaitForInput(wait);
+    if (WaitForInput(wait, fd, events)) return;
   }
 }
 

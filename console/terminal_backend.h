@@ -53,6 +53,7 @@ class TerminalBackend : public ConsoleBackend {
   void Present(const Screen& screen) override;
   bool Monochrome() const override { return depth_ == ColourDepth::Monochrome; }
   void ReadKeys(std::deque<PcKey>& buffer, Nanos timeout) override;
+  void ReadKeysOrDevice(std::deque<PcKey>& buffer, Nanos timeout, int fd, short events) override;
   Nanos Now() override;
   void Bell() override;
 
@@ -71,7 +72,8 @@ class TerminalBackend : public ConsoleBackend {
   void Repaint();
   void Suspend();
   bool DeliverKeys(std::deque<PcKey>& buffer);
-  void WaitForInput(std::optional<Nanos> wait);
+  // Waits for key bytes, a signal or the device; true when the device is ready.
+  bool WaitForInput(std::optional<Nanos> wait, int deviceFd, short deviceEvents);
   std::string CursorBelowInPlace(const Screen& finalScreen) const;
   static void CloseActive();
 

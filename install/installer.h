@@ -4,11 +4,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/program_entry.h"
 #include "dos/dos_world.h"
 #include "dos/printer.h"
+#include "install/failed_commands.h"
 
 namespace krx::install {
 
@@ -31,6 +33,7 @@ enum ExitStatus : int {
   kExitNoInterpreter = 3,     // the command interpreter could not be started
   kExitFileSystemError = 4,   // a file-system operation the system refused
   kExitPrinterAbandoned = 5,  // Esc at "Check Printer"
+  kExitIncomplete = 6,        // the run ended, but a package archive or a copy failed
 };
 
 // Ends the run early from inside a step; RunInstaller catches it and gives its status.
@@ -50,6 +53,8 @@ struct Installer {
   std::string commandTail;
   // Opens the printer the guides go to.
   std::function<std::unique_ptr<dos::Printer>()> openPrinter;
+  // Every command run so far that the interpreter reported as failed.
+  std::vector<FailedCommand> failedCommands;
 };
 
 // The whole run, from start-up to the end of the main sequence, however it ends: its exit status,
@@ -74,7 +79,8 @@ void PrintGuides(Installer& in);
 void AskYesNo(Installer& in, int row, int column, std::string_view prompt, int& result);
 void EditField(Installer& in, int row, int column, std::string& text);
 
-// Runs a command line through the command interpreter; ends the program when it cannot start.
-void RunCommand(Installer& in, std::string_view commandLine);
+// Runs a command line through the command interpreter and gives its exit status, keeping a
+// failure in `failedCommands`; ends the program when the interpreter cannot start.
+int RunCommand(Installer& in, std::string_view commandLine);
 
 }  // namespace krx::install

@@ -38,7 +38,9 @@ constexpr const char* kExitStatuses =
     "  2      Esc in the where-to-install dialog\n"
     "  3      the command interpreter could not be started\n"
     "  4      a file-system operation was refused (named on standard error)\n"
-    "  5      Esc at \"Check Printer - hit any key\"\n";
+    "  5      Esc at \"Check Printer - hit any key\"\n"
+    "  6      the installation ended, but an archive or a COPY failed (each failed\n"
+    "         command named on standard error)\n";
 
 std::string JoinArguments(const std::vector<std::string>& args) {
   std::string tail;

@@ -69,7 +69,7 @@ int RunMainSequence(Installer& in) {
     return kExitNothingFound;
   }
   FinishInstall(in);
-  return kExitNormal;
+  return in.failedCommands.empty() ? kExitNormal : kExitIncomplete;
 }
 
 }  // namespace
@@ -78,13 +78,14 @@ void ShowStandby(Installer& in) { PrintAt(in.con, kStandby, 25, 69, in.NormalAtt
 
 ProgramEnding RunInstaller(Installer& in) {
   try {
-    return ProgramEnding{RunMainSequence(in), ""};
+    const int status = RunMainSequence(in);
+    return ProgramEnding{status, FailureReport(in.failedCommands)};
   } catch (const ProgramEnd& end) {
-    return ProgramEnding{end.status, ""};
+    return ProgramEnding{end.status, {}};
   } catch (const dos::DosError& failure) {
-    return ProgramEnding{kExitFileSystemError, "cannot " + failure.operation() + " " +
-                                                   Cp437ToUtf8(failure.dosPath()) + ": " +
-                                                   failure.reason()};
+    return ProgramEnding{kExitFileSystemError, {"cannot " + failure.operation() + " " +
+                                                Cp437ToUtf8(failure.dosPath()) + ": " +
+                                                failure.reason()}};
   }
 }
 

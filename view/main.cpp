@@ -39,6 +39,6 @@ int main(int argc, char** argv) {
                             kExitStatuses,
                             view::kExitNoFile};
   return RunProgram(program, args, [&args](Console& con) {
-    return ProgramEnding{view::RunViewer(con, args, dos::HostSetupFromProcess()), ""};
+    return ProgramEnding{view::RunViewer(con, args, dos::HostSetupFromProcess()), {}};
   });
 }
