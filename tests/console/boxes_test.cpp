@@ -9,7 +9,7 @@
 namespace krx {
 namespace {
 
-using testing::RowText;
+using test::RowText;
 
 // A console whose every cell shows 'a' + row in attribute 7, so moves and shades are visible.
 struct Board {

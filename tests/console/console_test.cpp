@@ -9,7 +9,7 @@
 namespace krx {
 namespace {
 
-using testing::RowText;
+using test::RowText;
 
 class ConsoleTest : public ::testing::Test {
  protected:

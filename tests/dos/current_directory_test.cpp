@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DosTest, OutsideEveryDriveTheHostDirectoryBecomesA) {
-  krx::testing::WriteFile(tmp / "kit" / "LOGKRX.EXE", "archive");
+  krx::test::WriteFile(tmp / "kit" / "LOGKRX.EXE", "archive");
   DosWorld world = World(tmp / "kit");
   EXPECT_EQ(world.CurrentPath(), "A:\\");
   EXPECT_TRUE(FileExists(world, "LOGKRX.EXE"));

@@ -11,9 +11,9 @@
 namespace krx::dos {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
 
 // More than a pipe holds, so a command that does not read makes the write fail or wait for it.
 const std::string kMoreThanAPipeHolds(1 << 20, 'x');

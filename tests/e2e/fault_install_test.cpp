@@ -21,7 +21,7 @@
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -189,4 +189,4 @@ TEST_F(InstallFaultsTest, APrinterCommandThatIsMissingOrDiesMidGuide) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

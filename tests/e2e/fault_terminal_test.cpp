@@ -14,7 +14,7 @@
 #include "shell/archive_builder.h"
 #include "support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -123,4 +123,4 @@ TEST_F(TerminalFaultsTest, ATerminalResizedBelowEightyByTwentyFiveAndBack) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

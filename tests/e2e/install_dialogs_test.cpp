@@ -9,7 +9,7 @@
 #include "e2e/pty_screen.h"
 #include "support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -102,4 +102,4 @@ TEST_F(InstallDialogsTest, ADirectoryTheSystemRefusesEndsTheRunWithAnErrorReport
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

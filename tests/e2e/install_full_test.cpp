@@ -12,7 +12,7 @@
 #include "e2e/pty_screen.h"
 #include "support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -159,4 +159,4 @@ TEST_F(InstallFull, FromTheTitleToTheSuccessBox) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

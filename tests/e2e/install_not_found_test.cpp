@@ -8,7 +8,7 @@
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr std::string_view kNotFound = "KRX Software files not on A:\\";
@@ -64,4 +64,4 @@ TEST(InstallNotFound, RefusesWithoutATerminalOrWithATooSmallOne) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

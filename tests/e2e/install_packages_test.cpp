@@ -12,7 +12,7 @@
 #include "shell/archive_builder.h"
 #include "support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -106,4 +106,4 @@ TEST_F(InstallPackagesTest, MissingInterpreterEndsTheRunBeforeTheArchive) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -21,7 +21,7 @@
 #include "base/write_all.h"
 #include "console/terminal_attrs.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -328,4 +328,4 @@ PipedRun RunWithoutTerminal(const PtyOptions& options) {
   return run;
 }
 
-}  // namespace krx::testing
+}  // namespace krx::test

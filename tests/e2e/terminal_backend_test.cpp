@@ -5,7 +5,7 @@
 
 #include "e2e/pty_screen.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 PtyOptions Probe(std::map<std::string, std::string> env = {}) {
@@ -175,4 +175,4 @@ TEST(TerminalBackend, UnknownTerminalType) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -8,7 +8,7 @@
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr uint8_t kTextAttr = 23;
@@ -143,4 +143,4 @@ TEST_F(ViewPager, HelpAndVersionNeedNoTerminal) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

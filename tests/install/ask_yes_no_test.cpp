@@ -8,7 +8,7 @@
 #include "install/installer.h"
 #include "install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr int kBoxAttr = 31;
@@ -78,4 +78,4 @@ TEST_F(AskYesNoTest, AnAnswerPastTheLastCellIsShownInIt) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -10,7 +10,7 @@
 #include "install/installer.h"
 #include "install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr int kRow = 17;
@@ -272,4 +272,4 @@ TEST_F(EditFieldTest, TheCursorStaysOnTheScreenBelowTheLastRow) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

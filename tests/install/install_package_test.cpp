@@ -12,7 +12,7 @@
 #include "install/package_table.h"
 #include "shell/archive_builder.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -338,4 +338,4 @@ TEST_F(InstallPackageTest, LogPackagesGoOnToTheDatabaseQuestions) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

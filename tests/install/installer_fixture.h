@@ -12,7 +12,7 @@
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 
 class InstallerFixture : public ::testing::Test {
  public:
@@ -61,4 +61,4 @@ class InstallerFixture : public ::testing::Test {
   std::unique_ptr<install::Installer> installer_;
 };
 
-}  // namespace krx::testing
+}  // namespace krx::test

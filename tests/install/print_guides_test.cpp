@@ -12,7 +12,7 @@
 
 #include "install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr PcKey kYes{21, 'Y'};
@@ -313,4 +313,4 @@ TEST_F(PrintGuidesTest, ManyGuidesStayInsideTheBox) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

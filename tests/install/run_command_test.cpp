@@ -5,7 +5,7 @@
 
 #include "install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr std::string_view kAbortText = " ERROR: Cannot locate COMMAND.COM - INSTALL aborted. ";
@@ -89,4 +89,4 @@ TEST_F(RunCommandTest, OutputIsTeletypeTextThatScrollsAtTheBottom) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -14,7 +14,7 @@
 #include "install/installer.h"
 #include "install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -234,4 +234,4 @@ TEST_F(TargetLocationTest, NoAsksForTheLocationAgainWithTheLastEntries) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

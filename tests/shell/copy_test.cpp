@@ -4,7 +4,7 @@
 #include "shell_fixture.h"
 #include "support/file_size_limit.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,4 +112,4 @@ TEST_F(CopyTest, AFailedCopyLeavesTheOldFile) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

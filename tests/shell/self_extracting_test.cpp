@@ -8,7 +8,7 @@
 #include "shell_fixture.h"
 #include "support/file_size_limit.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -344,4 +344,4 @@ TEST_F(SelfExtractingTest, AMissingTargetFolderIsReportedAndNotMade) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

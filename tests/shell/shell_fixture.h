@@ -15,7 +15,7 @@
 #include "shell/command_interpreter.h"
 #include "support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 
 struct CommandResult {
   int status = 0;
@@ -92,4 +92,4 @@ class ShellFixture : public ::testing::Test {
   std::unique_ptr<dos::DosWorld> world_;
 };
 
-}  // namespace krx::testing
+}  // namespace krx::test

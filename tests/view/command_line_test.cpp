@@ -10,8 +10,8 @@
 namespace krx::view {
 namespace {
 
-using krx::testing::TempDir;
-using krx::testing::WriteFile;
+using krx::test::TempDir;
+using krx::test::WriteFile;
 
 struct CommandCase {
   std::string tail;

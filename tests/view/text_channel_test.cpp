@@ -13,11 +13,11 @@
 namespace krx::view {
 namespace {
 
-using krx::testing::TempDir;
-using krx::testing::WriteFile;
-using testing::NumberedLines;
-using testing::RandomText;
-using testing::ReferenceText;
+using krx::test::TempDir;
+using krx::test::WriteFile;
+using test::NumberedLines;
+using test::RandomText;
+using test::ReferenceText;
 
 constexpr size_t kBlockSizes[] = {1, 2, 3, 7, 64, kDefaultBlockSize};
 

@@ -15,10 +15,10 @@
 namespace krx::view {
 namespace {
 
-using krx::testing::RowTrimmed;
-using krx::testing::TempDir;
-using krx::testing::WriteFile;
-using testing::NumberedLines;
+using krx::test::RowTrimmed;
+using krx::test::TempDir;
+using krx::test::WriteFile;
+using test::NumberedLines;
 
 // Keys as the memory backend scripts them, with something done to the file before a key comes.
 class HookedBackend : public MemoryBackend {
