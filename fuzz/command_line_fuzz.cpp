@@ -11,9 +11,9 @@
 
 #include "dos/temporary_files.h"
 #include "fuzz/drives_place.h"
-#include "shell/archive_builder.h"
 #include "shell/command_interpreter.h"
 #include "shell/command_words.h"
+#include "tests/support/archive_builder.h"
 
 namespace krx::fuzz {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "dos/dos_world.h"
 #include "fuzz/fuzz_support.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace krx::fuzz {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "faults/host_tree.h"
+#include "tests/support/host_tree.h"
 
 namespace krx::fuzz {
 

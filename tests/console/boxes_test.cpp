@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/memory_backend.h"
-#include "support/screen_text.h"
+#include "tests/support/screen_text.h"
 
 namespace krx {
 namespace {

@@ -1,7 +1,7 @@
 // Current drive and directories, and where a session starts.
 #include <gtest/gtest.h>
 
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {

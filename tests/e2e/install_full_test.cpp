@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e/installer_session.h"
-#include "e2e/pty_screen.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/installer_session.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/support/temp_dir.h"
 
 namespace krx::test {
 namespace {

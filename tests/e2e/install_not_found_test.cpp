@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "e2e/installer_session.h"
-#include "e2e/pty_screen.h"
-#include "support/screen_text.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/installer_session.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace krx::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "e2e/pty_screen.h"
+#include "tests/e2e/pty_screen.h"
 
 namespace krx::test {
 

@@ -1,5 +1,5 @@
 // A program in a pseudo-terminal, its output fed to libvterm and read back as CP437 cells.
-#include "pty_screen.h"
+#include "tests/e2e/pty_screen.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-#include "e2e/pty_screen.h"
+#include "tests/e2e/pty_screen.h"
 
 namespace krx::test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "e2e/pty_screen.h"
-#include "support/screen_text.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace krx::test {
 namespace {

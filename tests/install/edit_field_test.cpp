@@ -8,7 +8,7 @@
 #include "console/boxes.h"
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
 namespace krx::test {
 namespace {

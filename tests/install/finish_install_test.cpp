@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/ascii_upper.h"
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
 namespace krx::test {
 namespace {

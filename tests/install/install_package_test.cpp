@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "install/installer_fixture.h"
 #include "install/package_table.h"
-#include "shell/archive_builder.h"
+#include "tests/install/installer_fixture.h"
+#include "tests/support/archive_builder.h"
 
 namespace krx::test {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "support/screen_text.h"
-#include "support/temp_dir.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace krx::test {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
 namespace krx::test {
 namespace {

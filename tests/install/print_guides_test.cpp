@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
 namespace krx::test {
 namespace {

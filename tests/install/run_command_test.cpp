@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
 namespace krx::test {
 namespace {

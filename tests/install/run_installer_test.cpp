@@ -5,7 +5,7 @@
 
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
 namespace krx::install {
 namespace {

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "shell/command_words.h"
-#include "shell_fixture.h"
+#include "tests/shell/shell_fixture.h"
 
 namespace krx::test {
 namespace {

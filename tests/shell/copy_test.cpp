@@ -1,8 +1,8 @@
 // COPY: wildcards into a folder, onto a file, and what it refuses.
 #include <filesystem>
 
-#include "shell_fixture.h"
-#include "support/file_size_limit.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace krx::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "shell_fixture.h"
+#include "tests/shell/shell_fixture.h"
 
 namespace krx::test {
 namespace {

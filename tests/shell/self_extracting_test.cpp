@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "archive_builder.h"
-#include "shell_fixture.h"
-#include "support/file_size_limit.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/archive_builder.h"
+#include "tests/support/file_size_limit.h"
 
 namespace krx::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "dos/dos_world.h"
 #include "dos/temporary_files.h"
 #include "shell/command_interpreter.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace krx::test {
 

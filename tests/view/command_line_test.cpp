@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace krx::view {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "support/temp_dir.h"
+#include "tests/support/reference_reader.h"
+#include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"
-#include "tests/view/reference_reader.h"
 #include "view/byte_channel.h"
 
 namespace krx::view {

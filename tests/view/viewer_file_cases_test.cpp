@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "console/memory_backend.h"
-#include "support/screen_text.h"
-#include "support/temp_dir.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"
 #include "view/command_loop.h"
 #include "view/run_viewer.h"

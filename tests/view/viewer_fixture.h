@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/memory_backend.h"
-#include "support/screen_text.h"
-#include "support/temp_dir.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 #include "view/run_viewer.h"
 
 namespace krx::view::test {

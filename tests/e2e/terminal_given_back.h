@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e/pty_screen.h"
+#include "tests/e2e/pty_screen.h"
 
 namespace krx::test {
 
