@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr PcKey kYes{21, 'Y'};
@@ -379,4 +379,4 @@ TEST_F(PrintGuidesTest, ManyGuidesStayInsideTheBox) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test
