@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "base/unique_fd.h"
 #include "base/write_all.h"
 
 namespace krx::dos {
@@ -26,27 +27,21 @@ constexpr std::string_view kDefaultSetting = "|lpr";
 class FilePrinter : public Printer {
  public:
   explicit FilePrinter(std::filesystem::path path) : path_(std::move(path)) {}
-  ~FilePrinter() override { Close(); }
-  FilePrinter(const FilePrinter&) = delete;
-  FilePrinter& operator=(const FilePrinter&) = delete;
 
   bool Send(std::string_view bytes) override {
-    if (fd_ < 0)
-      fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd_ < 0) return false;
-    if (WriteAll(fd_, bytes)) return true;
-    Close();
+    if (!fd_.valid()) {
+      fd_ =
+          UniqueFd(open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
+    }
+    if (!fd_.valid()) return false;
+    if (WriteAll(fd_.get(), bytes)) return true;
+    fd_ = UniqueFd();
     return false;
   }
 
  private:
-  void Close() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
   std::filesystem::path path_;
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 // Pipes to a command run by /bin/sh, started on the first Send and again after a failure. The
@@ -68,7 +63,7 @@ class PipePrinter : public Printer {
 
   bool Send(std::string_view bytes) override {
     if (child_ < 0 && !Start()) return false;
-    if (WriteAll(input_, bytes) && Taken()) return true;
+    if (WriteAll(input_.get(), bytes) && Taken()) return true;
     Stop();
     return false;
   }
@@ -77,10 +72,12 @@ class PipePrinter : public Printer {
   bool Start() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    const UniqueFd output(fds[0]);
+    UniqueFd input(fds[1]);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output.get(), STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
 
@@ -103,13 +100,9 @@ class PipePrinter : public Printer {
     const int failed = posix_spawn(&pid, shell.c_str(), &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    close(fds[0]);
-    if (failed != 0) {
-      close(fds[1]);
-      return false;
-    }
+    if (failed != 0) return false;
     child_ = pid;
-    input_ = fds[1];
+    input_ = std::move(input);
     return true;
   }
 
@@ -118,7 +111,7 @@ class PipePrinter : public Printer {
     constexpr std::chrono::microseconds kLongestPause{10000};
     for (auto pause = std::chrono::microseconds(50);; pause = std::min(2 * pause, kLongestPause)) {
       int unread = 0;
-      if (ioctl(input_, FIONREAD, &unread) != 0) return false;
+      if (ioctl(input_.get(), FIONREAD, &unread) != 0) return false;
       if (unread == 0) return true;
       int status = 0;
       if (waitpid(child_, &status, WNOHANG) != 0) {
@@ -130,8 +123,7 @@ class PipePrinter : public Printer {
   }
 
   void Stop() {
-    if (input_ >= 0) close(input_);
-    input_ = -1;
+    input_ = UniqueFd();
     if (child_ >= 0) {
       int status = 0;
       while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
@@ -142,7 +134,7 @@ class PipePrinter : public Printer {
 
   std::string command_;
   pid_t child_ = -1;
-  int input_ = -1;
+  UniqueFd input_;
 };
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "console/terminal_backend.h"
 #include "dos/dos_world.h"
 #include "dos/printer.h"
-#include "dos/temporary_files.h"
 #include "install/installer.h"
 
 namespace {
@@ -76,7 +75,6 @@ int main(int argc, char** argv) {
     report = failure.what();
   }
   backend->Close(con.screen);
-  dos::RemoveLiveTemporaryFiles();
   if (!report.empty()) std::cerr << "install: " << report << '\n';
   return status;
 }

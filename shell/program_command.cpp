@@ -3,7 +3,6 @@
 
 #include <array>
 #include <optional>
-#include <system_error>
 
 #include "shell/archive_extract.h"
 #include "shell/command_words.h"
@@ -30,7 +29,7 @@ std::optional<dos::DirEntry> FindProgram(const dos::DosWorld& world, const std::
   }
   for (const std::string& candidate : candidates) {
     for (dos::DirEntry& entry : world.Find(candidate, dos::kHidden | dos::kSystem)) {
-      if (!entry.hostPath.empty()) return std::move(entry);
+      if (entry.place) return std::move(entry);
     }
   }
   return std::nullopt;
@@ -40,7 +39,7 @@ std::optional<dos::DirEntry> FindProgram(const dos::DosWorld& world, const std::
 
 int RunProgram(dos::DosWorld& world, std::span<const std::string> words, const Output& out) {
   const auto program = FindProgram(world, words.front());
-  const auto archive = program ? OpenSelfExtractor(program->hostPath) : nullptr;
+  const auto archive = program ? OpenSelfExtractor(world.OpenFile(*program)) : nullptr;
   if (!archive) {
     out(kBadCommand);
     return 1;
@@ -57,9 +56,7 @@ int RunProgram(dos::DosWorld& world, std::span<const std::string> words, const O
   }
   const std::string target = folder.value_or(std::string(kCurrentFolder));
   const auto where = world.Resolve(WithoutTrailingSeparators(target));
-  std::error_code ignored;
-  if (!where || where->hostPath.empty() ||
-      !std::filesystem::is_directory(where->hostPath, ignored)) {
+  if (!where || !where->Writable() || where->kind != dos::EntryKind::kDirectory) {
     out(std::string(kPathNotFound) + target);
     return 1;
   }
