@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "dos/dos_path.h"
 #include "dos/tree_writer.h"
 #include "shell/entry_name.h"
 #include "shell/shell_texts.h"
@@ -110,7 +111,7 @@ Next UnpackEntry(Extraction& x, archive_entry* entry) {
     Report(x, kRefused, rawName, path.refusal);
     return Next::kGoOn;
   }
-  const std::string name = JoinParts(path.parts);
+  const std::string name = dos::JoinParts(path.parts);
   const mode_t type = archive_entry_filetype(entry);
   if (archive_entry_hardlink(entry) || type == AE_IFLNK) {
     Report(x, kRefused, name, kLinkEntry);

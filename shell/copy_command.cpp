@@ -1,7 +1,7 @@
 // COPY: copies files matching a name or wildcard into a folder or onto a file.
 #include "shell/copy_command.h"
 
-#include "shell/dos_path_text.h"
+#include "dos/dos_path.h"
 #include "shell/shell_texts.h"
 
 namespace krx::shell {
@@ -34,7 +34,7 @@ int CopyCommand(dos::DosWorld& world, std::span<const std::string> args, const O
     out(std::string(kFileNotFound) + source);
     return Finish(out, 0, true);
   }
-  const auto where = world.Resolve(WithoutTrailingSeparators(target));
+  const auto where = world.Resolve(dos::WithoutTrailingSeparators(target));
   if (!where) {
     out(std::string(kPathNotFound) + target);
     return Finish(out, 0, true);
@@ -44,7 +44,7 @@ int CopyCommand(dos::DosWorld& world, std::span<const std::string> args, const O
     return Finish(out, 0, true);
   }
   const bool intoFolder = where->kind == dos::EntryKind::kDirectory;
-  if (!intoFolder && IsPathSeparator(target.back())) {
+  if (!intoFolder && dos::IsPathSeparator(target.back())) {
     out(std::string(kPathNotFound) + target);
     return Finish(out, 0, true);
   }
@@ -56,12 +56,12 @@ int CopyCommand(dos::DosWorld& world, std::span<const std::string> args, const O
   int copied = 0;
   bool trouble = false;
   for (const dos::DirEntry& file : sources) {
-    const std::string shown = std::string(FolderPrefix(source)) + file.name;
+    const std::string shown = std::string(dos::FolderPrefix(source)) + file.name;
     out(shown);
     const auto destination =
-        intoFolder ? world.Resolve(JoinDosPath(where->DosPath(), file.name)) : where;
+        intoFolder ? world.Resolve(dos::JoinDosPath(where->DosPath(), file.name)) : where;
     if (!destination) {
-      out(std::string(kPathNotFound) + JoinDosPath(target, file.name));
+      out(std::string(kPathNotFound) + dos::JoinDosPath(target, file.name));
       trouble = true;
       continue;
     }

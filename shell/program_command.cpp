@@ -4,9 +4,10 @@
 #include <array>
 #include <optional>
 
+#include "dos/dos_path.h"
+#include "dos/wildcard.h"
 #include "shell/archive_extract.h"
 #include "shell/command_words.h"
-#include "shell/dos_path_text.h"
 #include "shell/sfx_archive.h"
 #include "shell/shell_texts.h"
 
@@ -20,9 +21,9 @@ constexpr std::array<std::string_view, 2> kProgramExtensions = {".COM", ".EXE"};
 
 // The program file a command name stands for, if any.
 std::optional<dos::DirEntry> FindProgram(const dos::DosWorld& world, const std::string& name) {
-  if (HasWildcard(name)) return std::nullopt;
+  if (dos::HasWildcard(dos::LastPart(name))) return std::nullopt;
   std::vector<std::string> candidates = {name};
-  if (!HasExtension(name)) {
+  if (!dos::HasExtension(dos::LastPart(name))) {
     for (std::string_view extension : kProgramExtensions) {
       candidates.push_back(name + std::string(extension));
     }
@@ -55,7 +56,7 @@ int RunProgram(dos::DosWorld& world, std::span<const std::string> words, const O
     }
   }
   const std::string target = folder.value_or(std::string(kCurrentFolder));
-  const auto where = world.Resolve(WithoutTrailingSeparators(target));
+  const auto where = world.Resolve(dos::WithoutTrailingSeparators(target));
   if (!where || !where->Writable() || where->kind != dos::EntryKind::kDirectory) {
     out(std::string(kPathNotFound) + target);
     return 1;

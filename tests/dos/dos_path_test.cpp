@@ -110,5 +110,30 @@ TEST(ParseDosPathTest, SplitsDriveRootAndParts) {
   EXPECT_FALSE(ParseDosPath(std::string_view("A\0B", 3)).has_value());
 }
 
+TEST(DosPathTextTest, PathsAsTypedSplitAndJoinAtRootsToo) {
+  const struct {
+    std::string_view path, folder, last, untrailed;
+  } cases[] = {
+      {"A:\\KIT\\*.DOC", "A:\\KIT\\", "*.DOC", "A:\\KIT\\*.DOC"},
+      {"A:*.DOC", "A:", "*.DOC", "A:*.DOC"},
+      {"*.DOC", "", "*.DOC", "*.DOC"},
+      {"C:\\LOG\\\\", "C:\\LOG\\\\", "", "C:\\LOG"},
+      {"C:\\", "C:\\", "", "C:\\"},
+      {"\\", "\\", "", "\\"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FolderPrefix(c.path), c.folder) << c.path;
+    EXPECT_EQ(LastPart(c.path), c.last) << c.path;
+    EXPECT_EQ(WithoutTrailingSeparators(c.path), c.untrailed) << c.path;
+  }
+  EXPECT_EQ(JoinDosPath("C:\\X", "A"), "C:\\X\\A");
+  EXPECT_EQ(JoinDosPath("C:\\", "A"), "C:\\A");
+  EXPECT_EQ(JoinDosPath("C:", "A"), "C:A");
+  EXPECT_EQ(JoinDosPath("", "A"), "A");
+  EXPECT_EQ(JoinParts({"KIT", "SUB"}), "KIT\\SUB");
+  EXPECT_EQ(JoinDirectory({"KIT", "SUB"}), "\\KIT\\SUB");
+  EXPECT_EQ(JoinDirectory({}), "\\");
+}
+
 }  // namespace
 }  // namespace krx::dos
