@@ -57,10 +57,10 @@ AtomicFile::AtomicFile(const HostResult<HostFolder>& folder, std::string name)
 
 AtomicFile::~AtomicFile() { Discard(); }
 
-bool AtomicFile::Fail(std::error_code error) {
+std::error_code AtomicFile::Fail(std::error_code error) {
   if (!error_) error_ = error;
   Discard();
-  return false;
+  return error_;
 }
 
 void AtomicFile::Discard() {
@@ -70,13 +70,13 @@ void AtomicFile::Discard() {
   temporary_.clear();
 }
 
-bool AtomicFile::Write(std::string_view bytes) {
-  if (!ok()) return false;
-  return WriteAll(file_.get(), bytes) || Fail(LastError());
+std::error_code AtomicFile::Write(std::string_view bytes) {
+  if (error_) return error_;
+  return WriteAll(file_.get(), bytes) ? std::error_code() : Fail(LastError());
 }
 
-bool AtomicFile::Commit(IfExists ifExists) {
-  if (!ok()) return false;
+std::error_code AtomicFile::Commit(IfExists ifExists) {
+  if (error_) return error_;
   const HostResult<struct stat> old = folder_.Status(name_);
   const bool exists = old.ok();
   const bool oldIsFile = exists && S_ISREG(old.value.st_mode);
@@ -90,7 +90,7 @@ bool AtomicFile::Commit(IfExists ifExists) {
     return Fail(error);
   }
   temporary_.clear();
-  return true;
+  return {};
 }
 
 }  // namespace krx::dos

@@ -82,7 +82,7 @@ void DosWorld::WriteTextFile(std::string_view dosPath, const std::vector<std::st
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   AtomicFile file(FolderToWrite(*where.place), where.place->name);
-  if (!file.Write(text) || !file.Commit(IfExists::kReplace)) {
+  if (file.Write(text) || file.Commit(IfExists::kReplace)) {
     Throw(operation, where.DosPath(), file.error());
   }
 }
@@ -114,11 +114,11 @@ void DosWorld::CopyFile(const DirEntry& from, const Resolved& target) {
     const HostResult<size_t> got = source.value->ReadSome(offset, block);
     if (!got.ok()) Throw(operation, target.DosPath(), got.error);
     if (got.value == 0) break;
-    if (!copy.Write(std::string_view(block.data(), got.value))) break;
+    if (copy.Write(std::string_view(block.data(), got.value))) break;
     offset += static_cast<int64_t>(got.value);
   }
-  if (!copy.ok() || !copy.Commit(IfExists::kReplace)) {
-    Throw(operation, target.DosPath(), copy.error());
+  if (const std::error_code error = copy.Commit(IfExists::kReplace)) {
+    Throw(operation, target.DosPath(), error);
   }
 }
 

@@ -32,7 +32,7 @@ class HostFolder {
   std::error_code MakeChild(const std::string& name) const;
   // A name's own status (a link's, not its target's).
   HostResult<struct stat> Status(const std::string& name) const;
-  // Every name in the folder but "." and "..", sorted by their bytes.
+  // Every name in the folder but "." and "..", sorted by their bytes; empty when it cannot be read.
   std::vector<std::string> Names() const;
 
   // Opens a file for reading; a link is refused with ELOOP.

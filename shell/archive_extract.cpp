@@ -86,15 +86,16 @@ Next UnpackFile(Extraction& x, const std::vector<std::string>& parts, std::strin
       Report(x, kArchiveDamaged, name, ArchiveError(x.reader));
       return got == ARCHIVE_FATAL ? Next::kStop : Next::kGoOn;
     }
-    if (!file.Write(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
+    if (file.Write(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
   }
-  if (file.ok() && file.Commit(ifExists)) {
+  const std::error_code error = file.Commit(ifExists);
+  if (!error) {
     ++x.unpacked;
     x.out(std::string(kUnpacked) + std::string(name));
-  } else if (file.error() == std::errc::file_exists && !x.replace) {
+  } else if (error == std::errc::file_exists && !x.replace) {
     ReportKept(x, name);
   } else {
-    Report(x, kCannotWrite, name, file.error().message());
+    Report(x, kCannotWrite, name, error.message());
   }
   return Next::kGoOn;
 }

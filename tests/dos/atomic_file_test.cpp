@@ -14,10 +14,10 @@ namespace {
 TEST_F(DosTest, NothingAppearsUnderTheTargetNameBeforeCommit) {
   {
     AtomicFile file(HostFolder::Open(c), "OUT.BIN");
-    ASSERT_TRUE(file.Write(std::string("\0\x01\xFF", 3)));
+    ASSERT_EQ(file.Write(std::string("\0\x01\xFF", 3)), std::error_code());
     EXPECT_FALSE(fs::exists(c / "OUT.BIN"));
     EXPECT_EQ(TemporaryFilesIn(c), 1);
-    ASSERT_TRUE(file.Commit(IfExists::kKeep));
+    ASSERT_EQ(file.Commit(IfExists::kKeep), std::error_code());
   }
   EXPECT_EQ(Read(c / "OUT.BIN"), std::string("\0\x01\xFF", 3));
   EXPECT_EQ(TemporaryFilesIn(c), 0);
@@ -27,7 +27,7 @@ TEST_F(DosTest, AnUncommittedFileIsRemoved) {
   File("OUT.BIN", "old");
   {
     AtomicFile file(HostFolder::Open(c), "OUT.BIN");
-    ASSERT_TRUE(file.Write("half"));
+    ASSERT_EQ(file.Write("half"), std::error_code());
   }
   EXPECT_EQ(Read(c / "OUT.BIN"), "old");
   EXPECT_EQ(TemporaryFilesIn(c), 0);
@@ -48,8 +48,8 @@ TEST_P(CommitTest, ReplacesOnlyWhatItMay) {
   File("OUT.BIN", "old");
   if (test.readOnlyTarget) fs::permissions(c / "OUT.BIN", fs::perms::owner_read);
   AtomicFile file(HostFolder::Open(c), "OUT.BIN");
-  ASSERT_TRUE(file.Write("new"));
-  EXPECT_EQ(file.Commit(test.ifExists), test.committed);
+  ASSERT_EQ(file.Write("new"), std::error_code());
+  EXPECT_EQ(!file.Commit(test.ifExists), test.committed);
   EXPECT_EQ(file.error().value(), test.error);
   EXPECT_EQ(Read(c / "OUT.BIN"), test.committed ? "new" : "old");
   EXPECT_EQ(TemporaryFilesIn(c), 0);
@@ -68,13 +68,13 @@ TEST_F(DosTest, AReplacedFileKeepsItsPermissionsUnlessToldOtherwise) {
   fs::permissions(c / "RUN.EXE", fs::perms::owner_all);
   {
     AtomicFile file(HostFolder::Open(c), "RUN.EXE");
-    ASSERT_TRUE(file.Write("new") && file.Commit(IfExists::kReplace));
+    ASSERT_TRUE(!file.Write("new") && !file.Commit(IfExists::kReplace));
   }
   EXPECT_EQ(fs::status(c / "RUN.EXE").permissions(), fs::perms::owner_all);
   {
     AtomicFile file(HostFolder::Open(c), "RUN.EXE");
     file.SetMode(0640);
-    ASSERT_TRUE(file.Write("newer") && file.Commit(IfExists::kReplace));
+    ASSERT_TRUE(!file.Write("newer") && !file.Commit(IfExists::kReplace));
   }
   EXPECT_EQ(fs::status(c / "RUN.EXE").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -82,10 +82,10 @@ TEST_F(DosTest, AReplacedFileKeepsItsPermissionsUnlessToldOtherwise) {
 
 TEST_F(DosTest, AFileInAMissingFolderFailsAtOnce) {
   AtomicFile file(HostFolder::Open(c / "MISSING"), "OUT.BIN");
-  EXPECT_FALSE(file.ok());
+  EXPECT_TRUE(file.error());
   EXPECT_EQ(file.error().value(), ENOENT);
-  EXPECT_FALSE(file.Write("x"));
-  EXPECT_FALSE(file.Commit(IfExists::kReplace));
+  EXPECT_TRUE(file.Write("x"));
+  EXPECT_TRUE(file.Commit(IfExists::kReplace));
   EXPECT_EQ(file.error().message(), "No such file or directory");
 }
 
