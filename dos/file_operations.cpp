@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dos/atomic_file.h"
+#include "dos/dos_name.h"
 #include "dos/dos_path.h"
 #include "dos/dos_world.h"
 #include "dos/host_files.h"
@@ -38,6 +39,9 @@ void DosWorld::MakeDirectory(std::string_view dosPath) {
   const std::string operation = "make directory";
   const Resolved where = Changeable(*this, operation, dosPath);
   if (where.parts.empty()) throw DosError(operation, where.DosPath(), std::strerror(EEXIST));
+  if (!AcceptedDosName(where.parts.back())) {
+    throw DosError(operation, where.DosPath(), "invalid character in a DOS name");
+  }
   if (mkdir(where.hostPath.c_str(), 0777) != 0) {
     throw DosError(operation, where.DosPath(), std::strerror(errno));
   }
