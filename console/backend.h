@@ -2,20 +2,13 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <deque>
 #include <stdexcept>
 
+#include "console/pc_keys.h"
 #include "console/screen.h"
 
 namespace krx {
-
-// One key as the PC keyboard buffer holds it: the scan code (set 1) and the character code.
-struct PcKey {
-  int16_t scan = 0;
-  int16_t ch = 0;
-  bool operator==(const PcKey&) const = default;
-};
 
 using Nanos = std::chrono::nanoseconds;
 

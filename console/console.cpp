@@ -129,7 +129,7 @@ void ReadKeyEvent(Console& con, std::string& keyText) {
   event.charCode = next.ch == 224 ? 0 : next.ch;
   if (event.scanCode == 0 && event.charCode == 0) event.scanCode = 70;
   if (event.scanCode > 0 || event.charCode > 0) keyText = TakeKey(con);
-  if (event.scanCode == 224 && event.charCode == 13) event.scanCode = 28;
+  if (event.scanCode == scan::KeypadEnter && event.charCode == 13) event.scanCode = scan::Enter;
 }
 
 std::string TakeKey(Console& con) {

@@ -1,6 +1,7 @@
 // The console shown on a real terminal: the grid through ncursesw, keys read from the terminal.
 //
-// A program uses it like this (the messages of Open are one line, without a program name):
+// A program uses it like this (console/program_entry.h does it for both programs; the messages
+// of Open are one line, without a program name):
 //
 //   std::string error;
 //   std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(error);

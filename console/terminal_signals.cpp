@@ -60,6 +60,13 @@ void StopSignalWatch() {
   watching = false;
 }
 
+void IgnoreBrokenPipes() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
 int SignalWakeFd() { return wakePipe[0]; }
 
 void DrainSignalWake() {

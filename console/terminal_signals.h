@@ -13,6 +13,11 @@ bool StartSignalWatch();
 // Puts the handlers that were there before back and closes the pipe.
 void StopSignalWatch();
 
+// Ignores SIGPIPE for the rest of the run, so that a reader that went away (a printer command
+// that ended) shows as a failed write instead of ending the program. Done once at start-up: a
+// signal's disposition belongs to the whole process.
+void IgnoreBrokenPipes();
+
 // Becomes readable when a watched signal arrives; DrainSignalWake() empties it.
 int SignalWakeFd();
 void DrainSignalWake();

@@ -195,13 +195,6 @@ class PipePrinter : public Printer {
 }  // namespace
 
 std::unique_ptr<Printer> OpenPrinter(std::string_view setting) {
-  // A reader that went away (a command that ended, a FIFO closed) must show as a failed write,
-  // not end the program.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, nullptr);
-
   if (setting.empty()) setting = kDefaultSetting;
   if (setting.front() == '|') return std::make_unique<PipePrinter>(std::string(setting.substr(1)));
   // Taken as an absolute path now, so the file stays the same whatever the program does later.

@@ -38,7 +38,8 @@ class Printer {
 
 // The printer a KRX_PRINTER setting names: "|command" pipes to a command run by /bin/sh, one run
 // per job; anything else is a host file (or FIFO, or device) appended to. An empty setting means
-// "|lpr".
+// "|lpr". A command that stops reading fails its job only while SIGPIPE is ignored,
+// as the programs do from start-up.
 std::unique_ptr<Printer> OpenPrinter(std::string_view setting);
 
 }  // namespace krx::dos

@@ -124,8 +124,6 @@ void FinishInstall(Installer& in) {
   CheckInterpreter(in);
   ShowSuccess(in);
   SetCursor(in.con, 24, 1);
-  if (in.failedCommands.empty()) throw ProgramEnd{kExitNormal};
-  throw ProgramEnd{kExitIncomplete, FailureReport(in.failedCommands)};
 }
 
 }  // namespace krx::install

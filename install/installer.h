@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/program_entry.h"
 #include "dos/dos_world.h"
 #include "dos/printer.h"
 #include "install/failed_commands.h"
@@ -35,11 +36,9 @@ enum ExitStatus : int {
   kExitIncomplete = 6,        // the run ended, but a package archive or a copy failed
 };
 
-// Ends the run from inside a step; caught once by the program's entry, which restores the
-// terminal, writes the report's lines to standard error and exits with the status.
+// Ends the run early from inside a step; RunInstaller catches it and gives its status.
 struct ProgramEnd {
   int status;
-  std::vector<std::string> report = {};
 };
 
 struct Installer {
@@ -58,9 +57,9 @@ struct Installer {
   std::vector<FailedCommand> failedCommands;
 };
 
-// The whole run, from start-up to the end of the main sequence; throws ProgramEnd or
-// dos::DosError to end early.
-void RunInstaller(Installer& in);
+// The whole run, from start-up to the end of the main sequence, however it ends: its exit status,
+// and for a file-system operation the system refused, the line that names it.
+ProgramEnding RunInstaller(Installer& in);
 // Its first step: console, colours, the standby mark and the default target.
 void StartInstaller(Installer& in);
 // " Standby... " at the bottom right, while the installer works.
@@ -73,7 +72,7 @@ void AskTargetLocation(Installer& in);
 void OfferNewDirectory(Installer& in);
 void InstallPackage(Installer& in, int package);
 void LauncherStep(Installer& in, int package);
-[[noreturn]] void FinishInstall(Installer& in);
+void FinishInstall(Installer& in);
 void PrintGuides(Installer& in);
 
 // Dialogs.

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libarchive-dev libgtest-dev
-          libvterm-dev zip clang libfuzzer-14-dev libclang-rt-14-dev)
+          libvterm-dev zip groff-base clang libfuzzer-14-dev libclang-rt-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,6 +26,9 @@ using namespace std::chrono_literals;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
+
+// As in the programs, a reader that went away is a failed write, not the end of the process.
+[[maybe_unused]] const bool kBrokenPipesIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
 
 // More than a pipe holds, so a command that does not read makes the write wait for it.
 const std::string kMoreThanAPipeHolds(1 << 20, 'x');

@@ -3,6 +3,7 @@
 
 #include <csignal>
 
+#include "console/program_entry.h"
 #include "e2e/pty_screen.h"
 
 namespace krx::testing {
@@ -147,7 +148,7 @@ TEST(TerminalBackend, RefusesATerminalThatIsTooSmallWithoutTouchingIt) {
       options.rows = rows;
       options.cols = cols;
       PtyScreen pty(options);
-      EXPECT_EQ(pty.WaitExit(), 1);
+      EXPECT_EQ(pty.WaitExit(), kExitTerminalUnusable);
       const std::string& output = pty.Output();
       EXPECT_NE(output.find("Terminal too small"), std::string::npos) << output;
       EXPECT_NE(output.find("80 columns and 25 rows"), std::string::npos) << output;

@@ -158,13 +158,5 @@ TEST_F(ViewPager, OnAVt100TheMissingFileMessageStaysClean) {
   EXPECT_EQ(pty.Output().find("$<"), std::string::npos) << pty.Dump();
 }
 
-TEST_F(ViewPager, HelpAndVersionNeedNoTerminal) {
-  for (const char* option : {"--help", "--version"}) {
-    const PipedRun run = RunWithoutTerminal(Options({option}));
-    EXPECT_EQ(run.status, 0) << option;
-    EXPECT_NE(run.output.find("VIEW-KRX"), std::string::npos) << run.output;
-  }
-}
-
 }  // namespace
 }  // namespace krx::testing

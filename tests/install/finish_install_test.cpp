@@ -36,6 +36,7 @@ class FinishInstallTest : public InstallerFixture {
     keys.Script(kNo);
     try {
       install::FinishInstall(in());
+      return install::kExitNormal;
     } catch (const install::ProgramEnd& end) {
       return end.status;
     }
@@ -85,21 +86,16 @@ TEST_P(StartInstructionsTest, SuccessBoxTellsHowToStartTheProgram) {
 }
 
 // After a failed archive run or copy the box says the installation is incomplete, and the rest of
-// it stays as it is after a success; the end's status and report say which command failed.
+// it stays as it is after a success; the report for standard error says which command failed.
 TEST_F(FinishInstallTest, AFailedCommandMakesTheInstallationIncomplete) {
   MakeDriveCFolder("\\LOG-KRX");
   Target("C:", "\\LOG-KRX");
   in().state.runName = "LOG-KRX";
   in().failedCommands = {{"LOGKRX.EXE C:\\LOG-KRX\\ ", 1, "Archive damaged - B.DAT"}};
-  keys.Script(kNo);
-  try {
-    install::FinishInstall(in());
-    FAIL() << "the completion went on";
-  } catch (const install::ProgramEnd& end) {
-    EXPECT_EQ(end.status, install::kExitIncomplete);
-    EXPECT_EQ(end.report, std::vector<std::string>{
-                              "\"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Archive damaged - B.DAT"});
-  }
+  EXPECT_EQ(Finish(), install::kExitNormal);
+  EXPECT_EQ(install::FailureReport(in().failedCommands),
+            std::vector<std::string>{
+                "\"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Archive damaged - B.DAT"});
   const std::string rows[] = {"The installation is INCOMPLETE! From now on,",
                               "when you want to run LOG-KRX, you must be in",
                               "the C:\\LOG-KRX directory.",
