@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "dos/temporary_files.h"
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {

@@ -1,7 +1,7 @@
 // Current drive and directories, and where a session starts.
 #include <gtest/gtest.h>
 
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DosTest, OutsideEveryDriveTheHostDirectoryBecomesA) {
-  krx::testing::WriteFile(tmp / "kit" / "LOGKRX.EXE", "archive");
+  krx::test::WriteFile(tmp / "kit" / "LOGKRX.EXE", "archive");
   DosWorld world = World(tmp / "kit");
   EXPECT_EQ(world.CurrentPath(), "A:\\");
   EXPECT_TRUE(FileExists(world, "LOGKRX.EXE"));

@@ -13,7 +13,7 @@
 
 #include "dos/dos_world.h"
 #include "dos/temporary_files.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace krx::dos {
 
@@ -42,7 +42,7 @@ class DosTest : public ::testing::Test {
 
   // Makes a host file below `c` (folders included).
   void File(const std::string& relative, std::string_view bytes = "x") const {
-    krx::testing::WriteFile(c / relative, bytes);
+    krx::test::WriteFile(c / relative, bytes);
   }
   void Folder(const std::string& relative) const { fs::create_directories(c / relative); }
 
@@ -60,7 +60,7 @@ class DosTest : public ::testing::Test {
     return count;
   }
 
-  krx::testing::TempDir tmp;
+  krx::test::TempDir tmp;
   fs::path c;
 };
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {

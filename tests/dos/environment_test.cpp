@@ -1,7 +1,7 @@
 // The DOS environment and its start from the host's variables.
 #include <gtest/gtest.h>
 
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {

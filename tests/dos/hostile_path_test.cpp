@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {
@@ -22,8 +22,8 @@ class HostileTest : public DosTest, public ::testing::WithParamInterface<Hostile
  protected:
   HostileTest() {
     Folder("Kit");
-    krx::testing::WriteFile(tmp / "outside" / "secret.txt", "secret");
-    krx::testing::WriteFile(tmp / "etc" / "passwd", "root:x:0:0");
+    krx::test::WriteFile(tmp / "outside" / "secret.txt", "secret");
+    krx::test::WriteFile(tmp / "etc" / "passwd", "root:x:0:0");
     fs::create_directory_symlink(tmp / "etc", c / "etc");
     fs::create_directory_symlink(tmp / "outside", c / "out");
     fs::create_directory_symlink("..", c / "up");

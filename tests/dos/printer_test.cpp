@@ -17,15 +17,15 @@
 #include <string>
 #include <thread>
 
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace krx::dos {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
 
 // As in the programs, a reader that went away is a failed write, not the end of the process.
 [[maybe_unused]] const bool kBrokenPipesIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;

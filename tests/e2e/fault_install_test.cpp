@@ -13,15 +13,15 @@
 #include <string>
 #include <thread>
 
-#include "e2e/installer_session.h"
-#include "e2e/pty_screen.h"
-#include "faults/host_tree.h"
-#include "faults/terminal_given_back.h"
-#include "shell/archive_builder.h"
-#include "support/file_size_limit.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/installer_session.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/e2e/terminal_given_back.h"
+#include "tests/support/archive_builder.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/host_tree.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -259,4 +259,4 @@ TEST_F(InstallFaultsTest, APrinterThatStallsNeverFreezesTheInstaller) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

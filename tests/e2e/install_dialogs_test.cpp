@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e/installer_session.h"
-#include "e2e/pty_screen.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/installer_session.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,4 +126,4 @@ TEST_F(InstallDialogsTest, ADirectoryNameDosDoesNotAcceptIsRefused) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "e2e/installer_session.h"
-#include "e2e/pty_screen.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/installer_session.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -159,4 +159,4 @@ TEST_F(InstallFull, FromTheTitleToTheSuccessBox) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

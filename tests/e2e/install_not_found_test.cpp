@@ -4,12 +4,12 @@
 #include <filesystem>
 
 #include "console/program_entry.h"
-#include "e2e/installer_session.h"
-#include "e2e/pty_screen.h"
-#include "support/screen_text.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/installer_session.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr std::string_view kNotFound = "KRX Software files not on A:\\";
@@ -64,4 +64,4 @@ TEST(InstallNotFound, RefusesWithoutATerminalOrWithATooSmallOne) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -7,12 +7,12 @@
 #include <regex>
 #include <string>
 
-#include "e2e/installer_session.h"
-#include "e2e/pty_screen.h"
-#include "shell/archive_builder.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/installer_session.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/support/archive_builder.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -133,4 +133,4 @@ TEST_F(InstallPackagesTest, MissingInterpreterEndsTheRunBeforeTheArchive) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

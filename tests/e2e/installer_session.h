@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "e2e/pty_screen.h"
+#include "tests/e2e/pty_screen.h"
 
-namespace krx::testing {
+namespace krx::test {
 
 // The installer started in `dist` (its drive A:) with `driveC` mounted as C:, and any further
 // host variables.
@@ -45,4 +45,4 @@ inline void KeepDefaultTarget(PtyScreen& pty) {
   pty.Press(tty::Enter);
 }
 
-}  // namespace krx::testing
+}  // namespace krx::test

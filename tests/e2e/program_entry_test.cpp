@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e/pty_screen.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 struct Program {
@@ -82,4 +82,4 @@ TEST(ProgramEntry, ATerminalThatCannotBeUsedHasAStatusOfItsOwn) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

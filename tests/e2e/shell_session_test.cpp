@@ -8,13 +8,13 @@
 #include <map>
 #include <string>
 
-#include "e2e/installer_session.h"
-#include "e2e/pty_screen.h"
-#include "faults/terminal_given_back.h"
-#include "shell/archive_builder.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/installer_session.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/e2e/terminal_given_back.h"
+#include "tests/support/archive_builder.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -151,4 +151,4 @@ TEST_F(ShellSession, TheViewerLeavesTheShellsScreenAsItWas) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -4,9 +4,9 @@
 #include <csignal>
 
 #include "console/program_entry.h"
-#include "e2e/pty_screen.h"
+#include "tests/e2e/pty_screen.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 PtyOptions Probe(std::map<std::string, std::string> env = {}) {
@@ -206,4 +206,4 @@ TEST(TerminalBackend, PaddingIsNeverPrinted) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

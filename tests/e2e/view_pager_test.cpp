@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "e2e/pty_screen.h"
-#include "support/screen_text.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr uint8_t kTextAttr = 23;
@@ -159,4 +159,4 @@ TEST_F(ViewPager, OnAVt100TheMissingFileMessageStaysClean) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

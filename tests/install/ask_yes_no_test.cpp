@@ -6,9 +6,9 @@
 #include "console/boxes.h"
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr int kBoxAttr = 31;
@@ -78,4 +78,4 @@ TEST_F(AskYesNoTest, AnAnswerPastTheLastCellIsShownInIt) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -8,9 +8,9 @@
 #include "console/boxes.h"
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr int kRow = 17;
@@ -272,4 +272,4 @@ TEST_F(EditFieldTest, TheCursorStaysOnTheScreenBelowTheLastRow) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/ascii_upper.h"
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr PcKey kNo{49, 'N'};
@@ -299,4 +299,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -9,10 +9,10 @@
 
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "support/screen_text.h"
-#include "support/temp_dir.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 
 class InstallerFixture : public ::testing::Test {
  public:
@@ -61,4 +61,4 @@ class InstallerFixture : public ::testing::Test {
   std::unique_ptr<install::Installer> installer_;
 };
 
-}  // namespace krx::testing
+}  // namespace krx::test

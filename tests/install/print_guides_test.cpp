@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr PcKey kYes{21, 'Y'};
@@ -380,4 +380,4 @@ TEST_F(PrintGuidesTest, ManyGuidesStayInsideTheBox) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

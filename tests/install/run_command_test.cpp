@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr std::string_view kAbortText = " ERROR: Cannot locate COMMAND.COM - INSTALL aborted. ";
@@ -127,4 +127,4 @@ TEST(FailureReport, OneLinePerFailedCommand) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -5,17 +5,17 @@
 
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
 namespace krx::install {
 namespace {
 
 // A fixture of its own for each row of a table.
-struct FreshInstaller : testing::InstallerFixture {
+struct FreshInstaller : test::InstallerFixture {
   void TestBody() override {}
 };
 
-class RunInstallerTest : public testing::InstallerFixture {
+class RunInstallerTest : public test::InstallerFixture {
  protected:
   // The keys of a user who takes every default: a key for the welcome screen, Enter in both
   // fields of the location dialog, and Yes to making the directory.
@@ -43,7 +43,7 @@ TEST_F(RunInstallerTest, AnMInTheCommandTailSelectsMonochromeAfterTheFirstMark) 
     FreshInstaller fresh;
     fresh.in().commandTail = tail;
     StartInstaller(fresh.in());
-    EXPECT_EQ(testing::AttrAt(fresh.con.screen, 25, 69), 112) << tail;
+    EXPECT_EQ(test::AttrAt(fresh.con.screen, 25, 69), 112) << tail;
     EXPECT_EQ(fresh.in().NormalAttr, 7) << tail;
     EXPECT_EQ(fresh.in().HighlightAttr, 112) << tail;
   }

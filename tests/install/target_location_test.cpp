@@ -12,9 +12,9 @@
 #include "console/boxes.h"
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -234,4 +234,4 @@ TEST_F(TargetLocationTest, NoAsksForTheLocationAgainWithTheLastEntries) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -7,9 +7,9 @@
 
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr uint8_t kSolidBlock = 219;
@@ -156,4 +156,4 @@ TEST_F(TitleScreenTest, ShowingItAgainStartsFromAClearedScreen) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

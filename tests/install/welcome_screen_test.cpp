@@ -5,9 +5,9 @@
 
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 // A row of the box from its left edge (column 43) to its right edge (column 77), with `text`
@@ -69,4 +69,4 @@ TEST_F(WelcomeScreenTest, FiveKeysTypedAheadAreDroppedAndItStillWaits) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -2,9 +2,9 @@
 #include <filesystem>
 
 #include "shell/command_words.h"
-#include "shell_fixture.h"
+#include "tests/shell/shell_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -68,4 +68,4 @@ TEST_F(CommandLineTest, AnEmptyLineDoesNothing) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -1,10 +1,10 @@
 // COPY: wildcards into a folder, onto a file, and what it refuses.
 #include <filesystem>
 
-#include "shell_fixture.h"
-#include "support/file_size_limit.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/file_size_limit.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,4 +112,4 @@ TEST_F(CopyTest, AFailedCopyLeavesTheOldFile) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

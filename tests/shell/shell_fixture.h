@@ -13,9 +13,9 @@
 #include "dos/dos_world.h"
 #include "dos/temporary_files.h"
 #include "shell/command_interpreter.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 
 struct CommandResult {
   int status = 0;
@@ -92,4 +92,4 @@ class ShellFixture : public ::testing::Test {
   std::unique_ptr<dos::DosWorld> world_;
 };
 
-}  // namespace krx::testing
+}  // namespace krx::test

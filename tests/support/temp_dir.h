@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace krx::testing {
+namespace krx::test {
 
 class TempDir {
  public:
@@ -54,4 +54,4 @@ inline std::string ReadFile(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace krx::testing
+}  // namespace krx::test

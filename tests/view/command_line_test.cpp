@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace krx::view {
 namespace {
 
-using krx::testing::TempDir;
-using krx::testing::WriteFile;
+using krx::test::TempDir;
+using krx::test::WriteFile;
 
 struct CommandCase {
   std::string tail;

@@ -10,10 +10,10 @@
 namespace krx::view {
 namespace {
 
-using testing::kStillRunning;
-using testing::NumberedLines;
+using test::kStillRunning;
+using test::NumberedLines;
 
-class ViewerScreenTest : public testing::ViewerFixture {
+class ViewerScreenTest : public test::ViewerFixture {
  protected:
   // The text of a row left of the name tag, without trailing blanks.
   std::string Text(int row) const {

@@ -13,7 +13,7 @@
 
 #include "shell/sfx_archive.h"
 
-namespace krx::testing {
+namespace krx::test {
 
 struct ArchiveEntry {
   enum class Kind { kFile, kFolder, kSymlink };
@@ -167,4 +167,4 @@ inline std::string MakeLha(const std::vector<ArchiveEntry>& files) {
   return archive;
 }
 
-}  // namespace krx::testing
+}  // namespace krx::test

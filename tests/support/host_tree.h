@@ -11,7 +11,7 @@
 
 #include "dos/temporary_files.h"
 
-namespace krx::testing {
+namespace krx::test {
 
 // Paths relative to the folder: files by their bytes, links by their targets, folders as such.
 using Tree = std::map<std::string, std::string>;
@@ -48,4 +48,4 @@ inline std::vector<std::string> TemporaryFilesBelow(const std::filesystem::path&
   return found;
 }
 
-}  // namespace krx::testing
+}  // namespace krx::test
