@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {
