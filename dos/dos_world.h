@@ -127,7 +127,7 @@ class DosWorld {
   std::string GetEnv(std::string_view name) const;  // empty when not set
   void SetEnv(std::string_view name, std::string_view value);
 
-  // The current local date and time.
+  // The current local date and time, to the nearest second.
   std::tm LocalTime() const;
 
  private:

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dos/atomic_file.h"
+#include "dos/dos_name.h"
 #include "dos/dos_path.h"
 #include "dos/dos_world.h"
 #include "dos/host_drive.h"
@@ -51,6 +52,9 @@ void DosWorld::MakeDirectory(std::string_view dosPath) {
   const std::string operation = "make directory";
   const Resolved where = Changeable(*this, operation, dosPath);
   if (where.parts.empty()) Throw(operation, where.DosPath(), ErrnoError(EEXIST));
+  if (!AcceptedDosName(where.parts.back())) {
+    Throw(operation, where.DosPath(), DriveError::kInvalidName);
+  }
   const HostResult<HostFolder> folder = FolderToWrite(*where.place);
   const std::error_code error =
       folder.ok() ? folder.value.MakeChild(where.place->name) : folder.error;

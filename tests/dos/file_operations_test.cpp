@@ -37,6 +37,24 @@ TEST_F(DosTest, MakeDirectoryRefusesWhatItCannotMake) {
   EXPECT_FALSE(fs::exists(c / "MISSING"));
 }
 
+// As DOS refuses them: the characters it does not accept in names (a slash is a separator here).
+TEST_F(DosTest, MakeDirectoryRefusesNamesDosDoesNotAccept) {
+  DosWorld world = World();
+  for (const char ch : std::string_view("*?\"[]|<>+=;,\x01\x1f")) {
+    const std::string name = std::string("LOG") + ch;
+    try {
+      world.MakeDirectory("C:\\" + name);
+      ADD_FAILURE() << name << " was made";
+    } catch (const DosError& error) {
+      EXPECT_EQ(error.reason(), "invalid character in a DOS name") << name;
+    }
+  }
+  world.MakeDirectory("C:\\LOG-KRX_2.0 (#1)");
+  std::vector<std::string> made;
+  for (const auto& entry : fs::directory_iterator(c)) made.push_back(entry.path().filename());
+  EXPECT_EQ(made, std::vector<std::string>{"LOG-KRX_2.0 (#1)"});
+}
+
 TEST_F(DosTest, RenameGivesANewNameButNeverReplaces) {
   File("Kit/DXCC.LIB", "library");
   File("Kit/DXCC.OLD", "older");

@@ -101,5 +101,29 @@ TEST_F(InstallDialogsTest, ADirectoryTheSystemRefusesEndsTheRunWithAnErrorReport
   EXPECT_FALSE(fs::exists(driveC / "A" / "B"));
 }
 
+// A name DOS does not accept is refused where the directory would be made, the target or its
+// parent: the run ends with the report and nothing is made, so it never becomes a target.
+TEST_F(InstallDialogsTest, ADirectoryNameDosDoesNotAcceptIsRefused) {
+  const struct {
+    const char* entry;
+    const char* refused;
+  } cases[] = {{"\\LOG*", "C:\\LOG*"}, {"\\HAM+\\LOG", "C:\\HAM+"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    PtyScreen pty(Options());
+    ReachLocationDialog(pty);
+    pty.Press(tty::Enter);
+    EnterDirectory(pty, c.entry);
+    ASSERT_TRUE(pty.WaitForText(21, "MAKE NEW DIRECTORY (Y/N)?")) << pty.Dump();
+    pty.Press("y");
+    EXPECT_EQ(pty.WaitExit(), 4);
+    EXPECT_NE(pty.Output().find("install: cannot make directory " + std::string(c.refused) +
+                                ": invalid character in a DOS name"),
+              std::string::npos)
+        << pty.Output();
+    EXPECT_TRUE(fs::is_empty(driveC.path()));
+  }
+}
+
 }  // namespace
 }  // namespace krx::test

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,6 +87,16 @@ class PrintGuidesTest : public InstallerFixture {
     } catch (const ScriptExhausted&) {
       return false;
     }
+  }
+
+  // Runs the printing when it is to end the program: the status it ends with.
+  std::optional<int> EndStatus() {
+    try {
+      install::PrintGuides(in());
+    } catch (const install::ProgramEnd& end) {
+      return end.status;
+    }
+    return std::nullopt;
   }
 
   // Columns 13 to 75 of a row, the box's text area.
@@ -281,12 +292,7 @@ TEST_F(PrintGuidesTest, EscAtThePrinterCheckEndsTheProgram) {
   DistFile("B.DOC", "b\r\n");
   log->failingSends = {3};
   Answers({kNo, kYes, keys::Esc});
-  try {
-    install::PrintGuides(in());
-    FAIL() << "the printing went on";
-  } catch (const install::ProgramEnd& end) {
-    EXPECT_EQ(end.status, install::kExitPrinterAbandoned);
-  }
+  EXPECT_EQ(EndStatus(), install::kExitPrinterAbandoned);
   EXPECT_EQ(log->paper, "\f\r\none\r\n");
   EXPECT_EQ(TextRow(17), Padded(kCheckPrinter));
   EXPECT_EQ(screen().cursor, (CursorState{17, 40, true}));
@@ -318,12 +324,7 @@ TEST_F(PrintGuidesTest, AGuideThePrinterLostIsSentAgainWhole) {
   *log = PrinterLog{};
   log->lostJobs = {1};
   Answers({kNo, kYes, keys::Esc});
-  try {
-    install::PrintGuides(in());
-    FAIL() << "the printing went on";
-  } catch (const install::ProgramEnd& end) {
-    EXPECT_EQ(end.status, install::kExitPrinterAbandoned);
-  }
+  EXPECT_EQ(EndStatus(), install::kExitPrinterAbandoned);
   EXPECT_EQ(TextRow(17), Padded(kCheckPrinter));
 }
 

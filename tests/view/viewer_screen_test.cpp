@@ -96,6 +96,7 @@ TEST_F(ViewerScreenTest, CommandTextStartUpCases) {
       {{"README.TXT/M"}, 1, "README.TX FILE NOT FOUND!", false, 0},
       {{"/M", "README.TXT"}, 1, "/M README.TXT FILE NOT FOUND!", false, 0},
       {{"nosuch.txt"}, 1, "NOSUCH.TXT FILE NOT FOUND!", false, 0},
+      {{"docs/Notes.txt"}, 1, "docs/Notes.txt FILE NOT FOUND!", false, 0},  // a host path
       {{"SUB"}, 1, "SUB FILE NOT FOUND!", false, 0},  // a directory is no file
       {{"READ*.TXT"}, kStillRunning, "", false, 23},  // a pattern views the first match
   };
