@@ -108,7 +108,9 @@ void DosWorld::CopyFile(const DirEntry& from, const Resolved& target) {
   const HostResult<std::shared_ptr<const ReadOnlyFile>> source =
       from.place->drive->OpenFile(*from.place);
   if (!source.ok()) Throw(operation, target.DosPath(), source.error);
-  AtomicFile copy(FolderToWrite(*target.place), target.place->name);
+  HostResult<HostFolder> folder = FolderToWrite(*target.place);
+  if (folder.ok()) pendingSync_.Add(folder.value);
+  AtomicFile copy(std::move(folder), target.place->name);
   std::array<char, kCopyBlockSize> block;
   for (int64_t offset = 0;;) {
     const HostResult<size_t> got = source.value->ReadSome(offset, block);
@@ -117,7 +119,7 @@ void DosWorld::CopyFile(const DirEntry& from, const Resolved& target) {
     if (copy.Write(std::string_view(block.data(), got.value))) break;
     offset += static_cast<int64_t>(got.value);
   }
-  if (const std::error_code error = copy.Commit(IfExists::kReplace)) {
+  if (const std::error_code error = copy.Commit(IfExists::kReplace, Flush::kWithCommand)) {
     Throw(operation, target.DosPath(), error);
   }
 }
@@ -128,7 +130,10 @@ std::unique_ptr<TreeWriter> DosWorld::WriteBelow(const Resolved& folder) {
   const HostPlace& place = *folder.place;
   HostResult<HostFolder> opened = place.drive->OpenFolder(place.target, true);
   if (!opened.ok()) Throw(operation, folder.DosPath(), opened.error);
-  return std::make_unique<TreeWriter>(place.drive, place.target, std::move(opened.value));
+  return std::make_unique<TreeWriter>(place.drive, place.target, std::move(opened.value),
+                                      pendingSync_);
 }
+
+std::error_code DosWorld::FlushWrites() { return pendingSync_.Flush(); }
 
 }  // namespace krx::dos

@@ -88,7 +88,7 @@ Next UnpackFile(Extraction& x, const std::vector<std::string>& parts, std::strin
     }
     if (file.Write(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
   }
-  const std::error_code error = file.Commit(ifExists);
+  const std::error_code error = file.Commit(ifExists, dos::Flush::kWithCommand);
   if (!error) {
     ++x.unpacked;
     x.out(std::string(kUnpacked) + std::string(name));

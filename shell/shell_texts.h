@@ -6,6 +6,7 @@
 namespace krx::shell {
 
 inline constexpr std::string_view kBadCommand = "Bad command or file name";
+inline constexpr std::string_view kCannotFlush = "Cannot write to disk - ";
 
 // COPY (and, shared with archives, kPathNotFound and kCountIndent).
 inline constexpr std::string_view kFileNotFound = "File not found - ";

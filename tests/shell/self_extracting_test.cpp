@@ -136,6 +136,27 @@ TEST_F(SelfExtractingTest, ExistingFilesAreKeptUnlessReplacingWasAsked) {
   }
 }
 
+// Names the run itself made are matched without case like those that were there before.
+TEST_F(SelfExtractingTest, NamesUnpackedEarlierInTheRunAreMatchedWithoutCase) {
+  Distribute(
+      "CASES.EXE",
+      MakeSfx(Layout::kZip, {{"SUB/A.TXT", "first"}, {"sub/a.txt", "second"}, {"Sub/B.TXT", "b"}}));
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace);
+    fs::remove_all(Target());
+    MakeTarget();
+
+    const CommandResult result =
+        Run(replace ? "CASES.EXE C:\\LOG-KRX -o" : "CASES.EXE C:\\LOG-KRX");
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(TreeOf(Target()), (std::vector<std::string>{"SUB", "SUB/A.TXT", "SUB/B.TXT"}));
+    EXPECT_EQ(ReadFile(Target() / "SUB" / "A.TXT"), replace ? "second" : "first");
+    EXPECT_EQ(HasLine(result.lines, "  sub\\a.txt exists - not replaced"), !replace)
+        << ::testing::PrintToString(result.lines);
+  }
+}
+
 TEST_F(SelfExtractingTest, HostileEntryNamesAreRefusedAndTheRestUnpacked) {
   const std::string absolute = (outside / "EVIL.TXT").string();
   // The ZIP reader shows a name's backslashes as slashes.
