@@ -2,7 +2,8 @@
 // interpreter, as the installer does, with drive C: on a given folder.
 //
 //   extract_bench DIST PROGRAM TARGET   runs "PROGRAM C:\ -o" with DIST as the current
-//                                       folder (drive A:) and C: on TARGET; exits with its status
+//                                       folder (drive A:) and C: on TARGET, prints its lines and
+//                                       exits with its status
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -19,5 +20,8 @@ int main(int argc, char** argv) {
   setup.environment = {{"KRX_DRIVE_C", argv[3]}};
   setup.currentDirectory = argv[1];
   krx::dos::DosWorld world(setup);
-  return krx::shell::RunLine(world, std::string(argv[2]) + " C:\\ -o", [](std::string_view) {});
+  return krx::shell::RunLine(world, std::string(argv[2]) + " C:\\ -o", [](std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  });
 }

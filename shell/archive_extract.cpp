@@ -144,7 +144,7 @@ int ExtractArchive(dos::DosWorld& world, SfxArchive& archive, const dos::Resolve
   bool damaged = false;
   for (;;) {
     archive_entry* entry = nullptr;
-    const int status = archive_read_next_header(x.reader, &entry);
+    const int status = NextEntry(archive, &entry);
     if (status == ARCHIVE_EOF) break;
     if (status < ARCHIVE_WARN) {
       out(std::string(kArchiveDamaged) + ArchiveError(x.reader));
