@@ -87,6 +87,8 @@ std::error_code AtomicFile::Commit(IfExists ifExists, Flush flush) {
                                      : oldIsFile ? std::optional<mode_t>(old.value.st_mode & 07777)
                                                  : std::nullopt;
   if (mode && fchmod(file_.get(), *mode) != 0) return Fail(LastError());
+  const timespec times[2] = {{0, UTIME_OMIT}, modified_.value_or(timespec{0, UTIME_OMIT})};
+  if (modified_ && futimens(file_.get(), times) != 0) return Fail(LastError());
   if ((exists || flush == Flush::kNow) && fsync(file_.get()) != 0) return Fail(LastError());
   if (close(file_.Release()) != 0) return Fail(LastError());
   if (const std::error_code error =

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <time.h>
 
 #include <memory>
 #include <optional>
@@ -43,6 +44,8 @@ class AtomicFile {
   // The permission bits the file gets; otherwise those of the file it replaces, or the usual
   // ones for a new file (0666 less the umask).
   void SetMode(mode_t mode) { mode_ = mode; }
+  // The modification time the file gets; otherwise the time it was written.
+  void SetModificationTime(timespec time) { modified_ = time; }
 
   // Flushes the file to disk as `flush` says and gives it its name. With IfExists::kKeep an
   // existing file of that name is never replaced (EEXIST); a read-only one is never replaced
@@ -60,6 +63,7 @@ class AtomicFile {
   UniqueFd file_;
   std::error_code error_;
   std::optional<mode_t> mode_;
+  std::optional<timespec> modified_;
 };
 
 }  // namespace krx::dos

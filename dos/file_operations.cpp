@@ -108,9 +108,11 @@ void DosWorld::CopyFile(const DirEntry& from, const Resolved& target) {
   const HostResult<std::shared_ptr<const ReadOnlyFile>> source =
       from.place->drive->OpenFile(*from.place);
   if (!source.ok()) Throw(operation, target.DosPath(), source.error);
+  const HostResult<struct stat> status = from.place->drive->Status(*from.place);
   HostResult<HostFolder> folder = FolderToWrite(*target.place);
   if (folder.ok()) pendingSync_.Add(folder.value);
   AtomicFile copy(std::move(folder), target.place->name);
+  if (status.ok()) copy.SetModificationTime(status.value.st_mtim);  // DOS COPY keeps it
   std::array<char, kCopyBlockSize> block;
   for (int64_t offset = 0;;) {
     const HostResult<size_t> got = source.value->ReadSome(offset, block);

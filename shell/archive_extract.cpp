@@ -69,7 +69,8 @@ void MakeFolder(Extraction& x, const std::vector<std::string>& parts, std::strin
   }
 }
 
-Next UnpackFile(Extraction& x, const std::vector<std::string>& parts, std::string_view name) {
+Next UnpackFile(Extraction& x, archive_entry* entry, const std::vector<std::string>& parts,
+                std::string_view name) {
   const dos::IfExists ifExists = x.replace ? dos::IfExists::kReplace : dos::IfExists::kKeep;
   const dos::HostResult<std::unique_ptr<dos::AtomicFile>> created =
       x.writer.CreateFile(parts, ifExists);
@@ -78,6 +79,10 @@ Next UnpackFile(Extraction& x, const std::vector<std::string>& parts, std::strin
     return Next::kGoOn;
   }
   dos::AtomicFile& file = *created.value;
+  if (archive_entry_mtime_is_set(entry)) {
+    // The reader gives a DOS time as local time, as DOS kept it.
+    file.SetModificationTime({archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)});
+  }
   std::array<char, kBlockSize> block;
   for (;;) {
     const la_ssize_t got = archive_read_data(x.reader, block.data(), block.size());
@@ -126,7 +131,7 @@ Next UnpackEntry(Extraction& x, archive_entry* entry) {
     MakeFolder(x, path.parts, name);
     return Next::kGoOn;
   }
-  return UnpackFile(x, path.parts, name);
+  return UnpackFile(x, entry, path.parts, name);
 }
 
 }  // namespace

@@ -85,6 +85,15 @@ TEST_F(CopyTest, ExistingFilesAreReplacedUnderTheirOwnNames) {
   EXPECT_EQ(ReadFile(driveC / "LOG-KRX" / "GUIDE2.DOC"), "notes");
 }
 
+TEST_F(CopyTest, ACopyKeepsItsSourcesTime) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  fs::last_write_time(dist / "GUIDE1.DOC", old);
+
+  EXPECT_EQ(Run("COPY GUIDE1.DOC C:\\LOG-KRX").status, 0);
+
+  EXPECT_EQ(fs::last_write_time(driveC / "LOG-KRX" / "GUIDE1.DOC"), old);
+}
+
 TEST_F(CopyTest, AFileIsNeverCopiedOntoItself) {
   for (std::string_view line :
        {"COPY GUIDE1.DOC A:\\", "COPY GUIDE1.DOC guide1.doc", "COPY *.DOC"}) {

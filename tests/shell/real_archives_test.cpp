@@ -89,7 +89,7 @@ class RealArchiveTest : public ShellFixture, public ::testing::WithParamInterfac
   TempDir work;
 };
 
-TEST_P(RealArchiveTest, UnpacksTheFilesAndBytesThatWerePacked) {
+TEST_P(RealArchiveTest, UnpacksTheFilesBytesAndTimesThatWerePacked) {
   const ArchiveKind& kind = GetParam();
   if (!ToolInstalled(kind.tool)) GTEST_SKIP() << kind.tool << " is not installed";
   ASSERT_NO_FATAL_FAILURE(MakeProgram(kind));
@@ -103,6 +103,9 @@ TEST_P(RealArchiveTest, UnpacksTheFilesAndBytesThatWerePacked) {
   for (const char* name : {"LOG-KRX.EXE", "README.TXT", "SUB/DATA.LOG", "SUB/DEEP/EMPTY.TXT"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(ReadFile(Target() / name), ReadFile(files / name));
+    struct stat info {};
+    ASSERT_EQ(stat((Target() / name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtime, PackedTime());
   }
 }
 
