@@ -111,10 +111,9 @@ Next UnpackEntry(Extraction& x, archive_entry* entry) {
     Report(x, kRefused, "", kUnreadableName);
     return Next::kGoOn;
   }
-  const std::string rawName = Utf8ToCp437(utf8Name);
-  const EntryPath path = CheckEntryName(rawName);
+  const EntryPath path = CheckEntryName(utf8Name);
   if (!path.refusal.empty()) {
-    Report(x, kRefused, rawName, path.refusal);
+    Report(x, kRefused, path.shown, path.refusal);
     return Next::kGoOn;
   }
   const std::string name = dos::JoinParts(path.parts);

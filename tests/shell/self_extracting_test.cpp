@@ -341,6 +341,32 @@ TEST_F(SelfExtractingTest, NamesInCodePage437OrUtf8BecomeUtf8HostNames) {
   }
 }
 
+// Two names CP437 cannot hold would both become "??.TXT": neither is unpacked, and no host name
+// gets a wildcard that every DOS name would match.
+TEST_F(SelfExtractingTest, NamesDosCannotHoldAreRefusedAndNeverMerge) {
+  Distribute("NAMES.EXE", MakeSfx(Layout::kZip, {{"日本.TXT", "japanese"},
+                                                 {"中文.TXT", "chinese"},
+                                                 {"A?.TXT", "question"},
+                                                 {"SUB*/B.TXT", "star"},
+                                                 {"GOOD.TXT", "good"}}));
+  for (std::string_view line : {"NAMES.EXE C:\\LOG-KRX", "NAMES.EXE C:\\LOG-KRX -o"}) {
+    SCOPED_TRACE(line);
+    fs::remove_all(Target());
+    MakeTarget();
+
+    const CommandResult result = Run(line);
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.lines, (Lines{std::string("Unpacking NAMES.EXE into C:\\LOG-KRX"),
+                                   "  Refused ??.TXT - name has characters DOS cannot hold",
+                                   "  Refused ??.TXT - name has characters DOS cannot hold",
+                                   "  Refused A?.TXT - wildcard in name",
+                                   "  Refused SUB*/B.TXT - wildcard in name", "  Unpacked GOOD.TXT",
+                                   "        1 file(s) unpacked"}));
+    EXPECT_EQ(TreeOf(Target()), std::vector<std::string>{"GOOD.TXT"});
+  }
+}
+
 TEST_F(SelfExtractingTest, WhatIsNoArchiveIsABadCommand) {
   MakeTarget();
   // An ordinary program, even one that happens to hold ZIP's signature bytes.
