@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -119,8 +120,10 @@ class DosWorld {
   // it into place (replacing an old file only once the new one is complete). Throws DosError.
   void WriteTextFile(std::string_view dosPath, const std::vector<std::string>& lines);
   // Copies a file onto `target` (a file name; an old file there is replaced only once the copy is
-  // complete), keeping its time. Throws DosError.
-  void CopyFile(const DirEntry& from, const Resolved& target);
+  // complete), keeping its time. `betweenBlocks` is called after each block; what it throws ends
+  // the copy, leaving no trace of it. Throws DosError.
+  void CopyFile(const DirEntry& from, const Resolved& target,
+                const std::function<void()>& betweenBlocks = {});
   // A writer that unpacks files and folders below the existing folder `folder`; throws DosError
   // when the folder cannot be opened.
   std::unique_ptr<TreeWriter> WriteBelow(const Resolved& folder);

@@ -100,7 +100,8 @@ bool DosWorld::SameFile(const DirEntry& file, const Resolved& other) const {
          first.value.st_ino == second.value.st_ino;
 }
 
-void DosWorld::CopyFile(const DirEntry& from, const Resolved& target) {
+void DosWorld::CopyFile(const DirEntry& from, const Resolved& target,
+                        const std::function<void()>& betweenBlocks) {
   const std::string operation = "copy onto";
   if (!target.Writable()) Throw(operation, target.DosPath(), ErrnoError(EROFS));
   if (target.parts.empty()) Throw(operation, target.DosPath(), ErrnoError(EISDIR));
@@ -120,6 +121,7 @@ void DosWorld::CopyFile(const DirEntry& from, const Resolved& target) {
     if (got.value == 0) break;
     if (copy.Write(std::string_view(block.data(), got.value))) break;
     offset += static_cast<int64_t>(got.value);
+    if (betweenBlocks) betweenBlocks();
   }
   if (const std::error_code error = copy.Commit(IfExists::kReplace, Flush::kWithCommand)) {
     Throw(operation, target.DosPath(), error);

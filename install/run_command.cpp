@@ -28,12 +28,15 @@ void RunCommand(Installer& in, std::string_view commandLine) {
     throw ProgramEnd{kExitNoInterpreter};
   }
   // The command's exit status is not looked at: the user reads its messages at the pause. Each
-  // line shows as it comes, and a request to end the program is answered between files rather
-  // than after the whole command.
-  shell::RunLine(in.dos, commandLine, [&in](std::string_view line) {
-    PrintText(in.con, line, true);
-    Refresh(in.con);
-  });
+  // line shows as it comes, and a request to end the program is answered between the blocks of
+  // a file rather than after the whole command.
+  shell::RunLine(
+      in.dos, commandLine,
+      [&in](std::string_view line) {
+        PrintText(in.con, line, true);
+        Refresh(in.con);
+      },
+      [&in] { Refresh(in.con); });
 }
 
 }  // namespace krx::install

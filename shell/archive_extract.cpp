@@ -26,6 +26,7 @@ struct Extraction {
   dos::TreeWriter& writer;
   bool replace;
   const Output& out;
+  const Progress& progress;
   int unpacked = 0;
   bool trouble = false;
 };
@@ -92,6 +93,7 @@ Next UnpackFile(Extraction& x, archive_entry* entry, const std::vector<std::stri
       return got == ARCHIVE_FATAL ? Next::kStop : Next::kGoOn;
     }
     if (file.Write(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
+    if (x.progress) x.progress();
   }
   const std::error_code error = file.Commit(ifExists, dos::Flush::kWithCommand);
   if (!error) {
@@ -136,7 +138,7 @@ Next UnpackEntry(Extraction& x, archive_entry* entry) {
 }  // namespace
 
 int ExtractArchive(dos::DosWorld& world, SfxArchive& archive, const dos::Resolved& target,
-                   bool replace, const Output& out) {
+                   bool replace, const Output& out, const Progress& progress) {
   std::unique_ptr<dos::TreeWriter> writer;
   try {
     writer = world.WriteBelow(target);
@@ -144,7 +146,7 @@ int ExtractArchive(dos::DosWorld& world, SfxArchive& archive, const dos::Resolve
     out(std::string(kPathNotFound) + target.DosPath());
     return 1;
   }
-  Extraction x{archive.reader.get(), *writer, replace, out};
+  Extraction x{archive.reader.get(), *writer, replace, out, progress};
   bool damaged = false;
   for (;;) {
     archive_entry* entry = nullptr;

@@ -94,6 +94,16 @@ TEST_F(CopyTest, ACopyKeepsItsSourcesTime) {
   EXPECT_EQ(fs::last_write_time(driveC / "LOG-KRX" / "GUIDE1.DOC"), old);
 }
 
+TEST_F(CopyTest, AnEndAskedForInsideAFileDropsThatCopy) {
+  struct Ended {};
+  WriteFile(dist / "BIG.DAT", std::string(1 << 20, 'x'));
+  const auto endAtOnce = [] { throw Ended{}; };
+
+  EXPECT_THROW(Run("COPY BIG.DAT C:\\LOG-KRX", endAtOnce), Ended);
+
+  EXPECT_EQ(TreeOf(driveC / "LOG-KRX"), Lines{});
+}
+
 TEST_F(CopyTest, AFileIsNeverCopiedOntoItself) {
   for (std::string_view line :
        {"COPY GUIDE1.DOC A:\\", "COPY GUIDE1.DOC guide1.doc", "COPY *.DOC"}) {

@@ -318,6 +318,25 @@ TEST_F(SelfExtractingTest, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(ReadFile(Target() / "BIG.DAT"), "old");
 }
 
+// A request to end the run, answered between the blocks of a big entry, drops that entry; the
+// entries unpacked before it stay.
+TEST_F(SelfExtractingTest, AnEndAskedForInsideAnEntryDropsJustThatEntry) {
+  struct Ended {};
+  MakeTarget();
+  Distribute("BIG.EXE", MakeSfx(Layout::kZip, {{"FIRST.TXT", "first"},
+                                               {"BIG.DAT", NoiseBytes(1 << 20, 4)},
+                                               {"LAST.TXT", "last"}}));
+  int blocks = 0;
+  const auto endOnThirdBlock = [&blocks] {
+    if (++blocks == 3) throw Ended{};
+  };
+
+  EXPECT_THROW(Run("BIG.EXE C:\\LOG-KRX", endOnThirdBlock), Ended);
+
+  EXPECT_EQ(blocks, 3);
+  EXPECT_EQ(TreeOf(Target()), std::vector<std::string>{"FIRST.TXT"});
+}
+
 TEST_F(SelfExtractingTest, NamesInCodePage437OrUtf8BecomeUtf8HostNames) {
   const struct {
     std::string_view label;
