@@ -104,7 +104,8 @@ bool DosWorld::SameFile(const DirEntry& file, const Resolved& other) const {
          first.value.st_ino == second.value.st_ino;
 }
 
-void DosWorld::CopyFile(const DirEntry& from, const Resolved& target) {
+void DosWorld::CopyFile(const DirEntry& from, const Resolved& target,
+                        const std::function<void()>& betweenBlocks) {
   const std::string operation = "copy onto";
   if (!target.Writable()) Throw(operation, target.DosPath(), ErrnoError(EROFS));
   if (target.parts.empty()) Throw(operation, target.DosPath(), ErrnoError(EISDIR));
@@ -112,7 +113,11 @@ void DosWorld::CopyFile(const DirEntry& from, const Resolved& target) {
   const HostResult<std::shared_ptr<const ReadOnlyFile>> source =
       from.place->drive->OpenFile(*from.place);
   if (!source.ok()) Throw(operation, target.DosPath(), source.error);
-  AtomicFile copy(FolderToWrite(*target.place), target.place->name);
+  const HostResult<struct stat> status = from.place->drive->Status(*from.place);
+  HostResult<HostFolder> folder = FolderToWrite(*target.place);
+  if (folder.ok()) pendingSync_.Add(folder.value);
+  AtomicFile copy(std::move(folder), target.place->name);
+  if (status.ok()) copy.SetModificationTime(status.value.st_mtim);  // DOS COPY keeps it
   std::array<char, kCopyBlockSize> block;
   for (int64_t offset = 0;;) {
     const HostResult<size_t> got = source.value->ReadSome(offset, block);
@@ -120,8 +125,9 @@ void DosWorld::CopyFile(const DirEntry& from, const Resolved& target) {
     if (got.value == 0) break;
     if (copy.Write(std::string_view(block.data(), got.value))) break;
     offset += static_cast<int64_t>(got.value);
+    if (betweenBlocks) betweenBlocks();
   }
-  if (const std::error_code error = copy.Commit(IfExists::kReplace)) {
+  if (const std::error_code error = copy.Commit(IfExists::kReplace, Flush::kWithCommand)) {
     Throw(operation, target.DosPath(), error);
   }
 }
@@ -132,7 +138,10 @@ std::unique_ptr<TreeWriter> DosWorld::WriteBelow(const Resolved& folder) {
   const HostPlace& place = *folder.place;
   HostResult<HostFolder> opened = place.drive->OpenFolder(place.target, true);
   if (!opened.ok()) Throw(operation, folder.DosPath(), opened.error);
-  return std::make_unique<TreeWriter>(place.drive, place.target, std::move(opened.value));
+  return std::make_unique<TreeWriter>(place.drive, place.target, std::move(opened.value),
+                                      pendingSync_);
 }
+
+std::error_code DosWorld::FlushWrites() { return pendingSync_.Flush(); }
 
 }  // namespace krx::dos

@@ -136,7 +136,7 @@ TEST_F(InstallFaultsTest, ATargetThatCannotBeWrittenLosesNothing) {
 
 // The end is asked for soon after the package was chosen, while its 32 MB file is unpacked or
 // the 32 MB guide copied (the screen shows neither until the pause, so the moments are only
-// aimed at): the program ends once the command has finished, with every file whole and no
+// aimed at): the program ends within the file it was writing, with every file whole and no
 // temporary file left, whenever the signal came.
 TEST_F(InstallFaultsTest, ASignalWhileUnpackingOrCopyingLeavesOnlyWholeFiles) {
   const std::string big(32 << 20, '\0');

@@ -63,10 +63,11 @@ class ShellFixture : public ::testing::Test {
     return *world_;
   }
 
-  CommandResult Run(std::string_view line) {
+  CommandResult Run(std::string_view line, const shell::Progress& progress = {}) {
     CommandResult result;
     result.status = shell::RunLine(
-        world(), line, [&result](std::string_view text) { result.lines.emplace_back(text); });
+        world(), line, [&result](std::string_view text) { result.lines.emplace_back(text); },
+        progress);
     return result;
   }
 
