@@ -17,11 +17,11 @@ TEST_F(DosTest, NothingAppearsUnderTheTargetNameBeforeCommit) {
     AtomicFile file(c / "OUT.BIN");
     ASSERT_TRUE(file.Write(std::string("\0\x01\xFF", 3)));
     EXPECT_FALSE(fs::exists(c / "OUT.BIN"));
-    EXPECT_EQ(TemporaryFilesIn(c), 1);
+    EXPECT_EQ(test::TemporaryFilesBelow(c).size(), 1u);
     ASSERT_TRUE(file.Commit(IfExists::kKeep));
   }
   EXPECT_EQ(Read(c / "OUT.BIN"), std::string("\0\x01\xFF", 3));
-  EXPECT_EQ(TemporaryFilesIn(c), 0);
+  EXPECT_EQ(test::TemporaryFilesBelow(c), std::vector<std::string>{});
 }
 
 TEST_F(DosTest, AnUncommittedFileIsRemoved) {
@@ -31,7 +31,7 @@ TEST_F(DosTest, AnUncommittedFileIsRemoved) {
     ASSERT_TRUE(file.Write("half"));
   }
   EXPECT_EQ(Read(c / "OUT.BIN"), "old");
-  EXPECT_EQ(TemporaryFilesIn(c), 0);
+  EXPECT_EQ(test::TemporaryFilesBelow(c), std::vector<std::string>{});
 }
 
 struct CommitCase {
@@ -53,7 +53,7 @@ TEST_P(CommitTest, ReplacesOnlyWhatItMay) {
   EXPECT_EQ(file.Commit(test.ifExists), test.committed);
   EXPECT_EQ(file.error(), test.error);
   EXPECT_EQ(Read(c / "OUT.BIN"), test.committed ? "new" : "old");
-  EXPECT_EQ(TemporaryFilesIn(c), 0);
+  EXPECT_EQ(test::TemporaryFilesBelow(c), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,9 +94,9 @@ TEST_F(DosTest, LiveTemporaryFilesCanBeRemovedFromOutside) {
   AtomicFile first(c / "ONE.BIN");
   AtomicFile second(c / "TWO.BIN");
   ASSERT_TRUE(first.ok() && second.ok());
-  EXPECT_EQ(TemporaryFilesIn(c), 2);
+  EXPECT_EQ(test::TemporaryFilesBelow(c).size(), 2u);
   RemoveLiveTemporaryFiles();
-  EXPECT_EQ(TemporaryFilesIn(c), 0);
+  EXPECT_EQ(test::TemporaryFilesBelow(c), std::vector<std::string>{});
   RemoveLiveTemporaryFiles();  // again: nothing left to do
   File("ONE.BIN", "kept");     // a later file of that name is not the temporary's
   EXPECT_EQ(Read(c / "ONE.BIN"), "kept");

@@ -6,13 +6,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
 #include "dos/dos_world.h"
-#include "dos/temporary_files.h"
+#include "tests/support/host_tree.h"
 #include "tests/support/temp_dir.h"
 
 namespace krx::dos {
@@ -46,19 +44,7 @@ class DosTest : public ::testing::Test {
   }
   void Folder(const std::string& relative) const { fs::create_directories(c / relative); }
 
-  static std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  // The names in a host folder that look like our temporary files.
-  static int TemporaryFilesIn(const fs::path& folder) {
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      count += entry.path().filename().string().starts_with(kTemporaryPrefix) ? 1 : 0;
-    }
-    return count;
-  }
+  static std::string Read(const fs::path& file) { return krx::test::ReadFile(file); }
 
   krx::test::TempDir tmp;
   fs::path c;
