@@ -25,8 +25,8 @@ class DosTest : public ::testing::Test {
   }
 
   // The host settings: C: mounted on `c`, HOME inside the temporary folder.
-  HostSetup Setup(const fs::path& currentDirectory = {},
-                  const std::map<std::string, std::string>& extra = {}) const {
+  HostSetup HostSettings(const fs::path& currentDirectory = {},
+                         const std::map<std::string, std::string>& extra = {}) const {
     HostSetup setup;
     setup.environment = {{"KRX_DRIVE_C", c.string()}, {"HOME", (tmp / "home").string()}};
     for (const auto& [name, value] : extra) setup.environment[name] = value;
@@ -35,7 +35,7 @@ class DosTest : public ::testing::Test {
   }
 
   DosWorld World(const fs::path& currentDirectory = {}) const {
-    return DosWorld(Setup(currentDirectory));
+    return DosWorld(HostSettings(currentDirectory));
   }
 
   // Makes a host file below `c` (folders included).

@@ -58,7 +58,7 @@ TEST_F(DosTest, RenameGivesANewNameButNeverReplaces) {
 TEST_F(DosTest, RenameRefusesMissingSourcesAndOtherDrives) {
   File("A.TXT");
   fs::create_directories(tmp / "d");
-  DosWorld world(Setup({}, {{"KRX_DRIVE_D", (tmp / "d").string()}}));
+  DosWorld world(HostSettings({}, {{"KRX_DRIVE_D", (tmp / "d").string()}}));
   EXPECT_THROW(world.Rename("MISSING.TXT", "B.TXT"), DosError);
   EXPECT_FALSE(fs::exists(c / "B.TXT"));
   EXPECT_THROW(world.Rename("A.TXT", "D:\\A.TXT"), DosError);
