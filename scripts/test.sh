@@ -5,9 +5,9 @@
 # ordinary build (build). ctest options, if any, apply to the last.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/setup.sh"
+"$here/setup.sh" test
 "$here/format-check.sh"
-KRX_WERROR=ON "$here/build.sh"
+KRX_TESTS=ON KRX_WERROR=ON "$here/build.sh"
 FUZZ_SECONDS="${FUZZ_SECONDS:-5}" "$here/fuzz.sh"
 "$here/sanitize.sh"
 cd "$here/.."
