@@ -1,20 +1,16 @@
 // Printing the user's guides from the completion screen: the questions, the pause on Esc and the
 // printer check that lets the user retry or give up.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <filesystem>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "console/boxes.h"
 #include "console/console.h"
+#include "dos/read_only_file.h"
+#include "dos/text_lines.h"
 #include "install/guide_translation.h"
 #include "install/installer.h"
 #include "install/installer_texts.h"
@@ -55,75 +51,19 @@ void ShowCursorAfter(Installer& in, int row, std::string_view text, int blanks) 
   SetCursor(in.con, place.row, place.col, 1);
 }
 
-// A guide read as text lines. CR LF, a lone CR or a lone LF ends a line, and a Ctrl-Z ends the
-// text. Reads a block at a time, so a guide's size does not matter; a failed read can be tried
-// again and goes on where it stopped.
-class GuideText {
- public:
-  enum class Next { kLine, kEnd, kFailed };
+// The printer error handler: Esc ends the program, any other key lets the failed operation be
+// tried again.
+void CheckPrinter(Installer& in, int messageRow) {
+  Tone(in.con, kPrinterToneHz, kPrinterToneTicks);
+  PrintAt(in.con, kCheckPrinter, messageRow, kTextColumn, 0);
+  ShowCursorAfter(in, messageRow, kCheckPrinter, 0);
+  if (WaitChar(in.con) == kEscKey) throw ProgramEnd{kExitPrinterAbandoned};
+}
 
-  GuideText() = default;
-  GuideText(const GuideText&) = delete;
-  GuideText& operator=(const GuideText&) = delete;
-  ~GuideText() {
-    if (fd_ >= 0) close(fd_);
-  }
-
-  bool Open(const std::filesystem::path& file) {
-    fd_ = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    return fd_ >= 0;
-  }
-
-  Next ReadLine(std::string& line) {
-    constexpr char kCtrlZ = 26;
-    while (!ended_ || pos_ < length_) {
-      if (pos_ == length_) {
-        const ssize_t got = read(fd_, block_.data(), block_.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Next::kFailed;
-        ended_ = got == 0;
-        pos_ = 0;
-        length_ = static_cast<size_t>(got);
-        continue;
-      }
-      const char ch = block_[pos_++];
-      const bool secondHalfOfCrLf = afterCr_ && ch == '\n';
-      afterCr_ = ch == '\r';
-      if (secondHalfOfCrLf) continue;
-      if (ch == kCtrlZ) {
-        ended_ = true;
-        pos_ = length_;
-      } else if (ch == '\r' || ch == '\n') {
-        line = std::exchange(partial_, {});
-        return Next::kLine;
-      } else {
-        partial_ += ch;
-      }
-    }
-    if (partial_.empty()) return Next::kEnd;
-    line = std::exchange(partial_, {});
-    return Next::kLine;
-  }
-
- private:
-  int fd_ = -1;
-  std::array<char, 4096> block_{};
-  size_t pos_ = 0;
-  size_t length_ = 0;
-  bool ended_ = false;  // the file or its Ctrl-Z has been reached
-  bool afterCr_ = false;
-  std::string partial_;  // the line read so far
-};
-
-// Carries out one operation of the printing until it succeeds. After each failure the user is
-// asked to check the printer: Esc ends the program, any other key tries the operation again.
+// Carries out one operation of the printing until it succeeds, checking the printer after each
+// failure.
 void UntilDone(Installer& in, int messageRow, auto&& operation) {
-  while (!operation()) {
-    Tone(in.con, kPrinterToneHz, kPrinterToneTicks);
-    PrintAt(in.con, kCheckPrinter, messageRow, kTextColumn, 0);
-    ShowCursorAfter(in, messageRow, kCheckPrinter, 0);
-    if (WaitChar(in.con) == kEscKey) throw ProgramEnd{kExitPrinterAbandoned};
-  }
+  while (!operation()) CheckPrinter(in, messageRow);
 }
 
 // Esc while printing: true when the user then chooses to stop this guide.
@@ -133,29 +73,72 @@ bool StopAsked(Installer& in, int messageRow) {
   return IsYes(WaitChar(in.con));
 }
 
-// Sends one guide on a new page, line by line, translated when the printer lacks graphics.
-void PrintGuide(Installer& in, dos::Printer& printer, const dos::DirEntry& guide, bool graphics,
-                int row) {
+// While the printer cannot go on, the user is still answered: Esc asks whether to stop the
+// guide, other keys are thrown away, and Ctrl+C or a signal ends the program.
+dos::PrinterWait AnsweringWait(Installer& in, int messageRow) {
+  return [&in, messageRow](int fd, short events, std::chrono::milliseconds timeout) {
+    WaitForKeyOrDevice(in.con, fd, events, timeout);
+    return !(TakeKey(in.con) == kEscKey && StopAsked(in, messageRow));
+  };
+}
+
+// Sends bytes of a guide; a failure the printer can take up where it failed is tried again after
+// the printer check. Never gives kFailed.
+dos::PrintResult SendChecked(Installer& in, dos::Printer& printer, std::string_view bytes,
+                             const dos::PrinterWait& wait, int messageRow) {
+  dos::PrintResult result;
+  while ((result = printer.Send(bytes, wait)) == dos::PrintResult::kFailed) {
+    CheckPrinter(in, messageRow);
+  }
+  return result;
+}
+
+// Sends one guide as one job on a new page, line by line, translated when the printer lacks
+// graphics: kDone when it was printed, kStopped when the user stopped it, kJobLost when the
+// printer lost it.
+dos::PrintResult SendGuide(Installer& in, dos::Printer& printer, const dos::DirEntry& guide,
+                           bool graphics, int row, const dos::PrinterWait& wait) {
   const int messageRow = row + 1;
-  UntilDone(in, messageRow, [&] { return printer.Send(kNewPage); });
+  if (const dos::PrintResult result = SendChecked(in, printer, kNewPage, wait, messageRow);
+      result != dos::PrintResult::kDone) {
+    return result;
+  }
   PrintAt(in.con,
           std::string(kPrintingStart) + guide.name + std::string(kPrintingEnd) +
               std::string(kPrintingPadding, ' '),
           row, kTextColumn, 0);
   SetCursor(in.con, std::nullopt, std::nullopt, 0);
 
-  GuideText text;
-  UntilDone(in, messageRow, [&] { return text.Open(guide.hostPath); });
+  std::shared_ptr<const dos::ReadOnlyFile> file;
+  UntilDone(in, messageRow, [&] { return (file = in.dos.OpenFile(guide)) != nullptr; });
+  dos::TextLines text(file);
   std::string line;
   for (;;) {
-    GuideText::Next next = GuideText::Next::kEnd;
+    dos::TextLines::Next next = dos::TextLines::Next::kEnd;
     UntilDone(in, messageRow,
-              [&] { return (next = text.ReadLine(line)) != GuideText::Next::kFailed; });
-    if (next == GuideText::Next::kEnd) return;
+              [&] { return (next = text.ReadLine(line)) != dos::TextLines::Next::kFailed; });
+    if (next == dos::TextLines::Next::kEnd) return printer.EndJob(wait);
     if (!graphics) line = PlainPrintLine(line);
     line += kLineEnd;
-    UntilDone(in, messageRow, [&] { return printer.Send(line); });
-    if (TakeKey(in.con) == kEscKey && StopAsked(in, messageRow)) return;
+    if (const dos::PrintResult result = SendChecked(in, printer, line, wait, messageRow);
+        result != dos::PrintResult::kDone) {
+      return result;
+    }
+    if (TakeKey(in.con) == kEscKey && StopAsked(in, messageRow)) {
+      printer.Abandon();
+      return dos::PrintResult::kStopped;
+    }
+  }
+}
+
+// Prints one guide. A printer that lost it (a command that died, or failed after taking it all)
+// gets it again, whole, once the user has checked the printer.
+void PrintGuide(Installer& in, dos::Printer& printer, const dos::DirEntry& guide, bool graphics,
+                int row) {
+  const int messageRow = row + 1;
+  const dos::PrinterWait wait = AnsweringWait(in, messageRow);
+  while (SendGuide(in, printer, guide, graphics, row, wait) == dos::PrintResult::kJobLost) {
+    CheckPrinter(in, messageRow);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "install/installer.h"
 #include "install/installer_texts.h"
 #include "shell/command_interpreter.h"
+#include "shell/failure_lines.h"
 
 namespace krx::install {
 
@@ -22,18 +23,22 @@ std::string InterpreterPath(const dos::DosWorld& world) {
 
 }  // namespace
 
-void RunCommand(Installer& in, std::string_view commandLine) {
+int RunCommand(Installer& in, std::string_view commandLine) {
   if (commandLine.size() > kMaxCommandLine || !dos::FileExists(in.dos, InterpreterPath(in.dos))) {
     PrintText(in.con, kNoInterpreterText, true);
     throw ProgramEnd{kExitNoInterpreter};
   }
-  // The command's exit status is not looked at: the user reads its messages at the pause. Each
-  // line shows as it comes, and a request to end the program is answered between files rather
-  // than after the whole command.
-  shell::RunLine(in.dos, commandLine, [&in](std::string_view line) {
+  // The user reads the command's messages at the pause; a failure is also kept, so that the end
+  // does not call the installation a success. Each line shows as it comes, and a request to end
+  // the program is answered between files rather than after the whole command.
+  std::string lastFailure;
+  const int status = shell::RunLine(in.dos, commandLine, [&](std::string_view line) {
+    if (shell::ReportsFailure(line)) lastFailure = line;
     PrintText(in.con, line, true);
     Refresh(in.con);
   });
+  if (status != 0) in.failedCommands.push_back({std::string(commandLine), status, lastFailure});
+  return status;
 }
 
 }  // namespace krx::install

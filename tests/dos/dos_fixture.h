@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "dos/atomic_file.h"
 #include "dos/dos_world.h"
 #include "tests/support/host_tree.h"
 #include "tests/support/temp_dir.h"

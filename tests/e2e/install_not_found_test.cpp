@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "console/program_entry.h"
 #include "tests/e2e/installer_session.h"
 #include "tests/e2e/pty_screen.h"
 #include "tests/support/screen_text.h"
@@ -51,15 +52,14 @@ TEST(InstallNotFound, RefusesWithoutATerminalOrWithATooSmallOne) {
   PtyOptions options = InstallerOptions(distribution.path(), distribution / "c");
 
   const PipedRun piped = RunWithoutTerminal(options);
-  EXPECT_EQ(piped.status, 1);
+  EXPECT_EQ(piped.status, kExitTerminalUnusable);
   EXPECT_EQ(piped.output, "install: Standard input is not a terminal.\n");
 
   options.rows = 24;
   PtyScreen small(options);
-  EXPECT_EQ(small.WaitExit(), 1);
-  EXPECT_NE(small.Output().find("install: Terminal too small: it has 80 columns and 24 rows"),
-            std::string::npos)
-      << small.Output();
+  EXPECT_EQ(small.WaitExit(), kExitTerminalUnusable);
+  EXPECT_EQ(small.Output(),
+            "install: Terminal too small (80 x 24): 80 columns and 25 rows needed.\r\n");
   EXPECT_EQ(small.Output().find('\x1b'), std::string::npos) << "the terminal was changed";
 }
 

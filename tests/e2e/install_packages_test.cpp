@@ -76,6 +76,33 @@ TEST_F(InstallPackagesTest, TwoPackagesWithTheSamLauncher) {
   EXPECT_FALSE(fs::exists(target / "JR.BAT"));
 }
 
+// Half an archive is not a success: the box says so, the status is 6, and the failed command
+// with the interpreter's reason is written below the last screen.
+TEST_F(InstallPackagesTest, HalfAnArchiveEndsIncompleteAndSaysWhy) {
+  const std::string zip = MakeZip({{"LOG-KRX.EXE", "log program"}, {"B.DAT", NoiseBytes(9000, 2)}});
+  WriteFile(dist / "LOGKRX.EXE",
+            DosStub() + zip.substr(0, zip.find("PK\x03\x04", zip.find("B.DAT") - 40) + 2000));
+  fs::remove(dist / "RIGKRX.EXE");
+  PtyScreen pty(Options());
+  ASSERT_TRUE(KeepDefaultTarget(pty));
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y"));
+  ASSERT_TRUE(Answer(pty, 25, "HIT ANY KEY", "x"));
+  ASSERT_TRUE(Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "N"));
+  ASSERT_TRUE(Answer(pty, 10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N"));
+  ASSERT_TRUE(Answer(pty, 24, "PRINT user's guides (Y/N)?", "N"));
+
+  EXPECT_EQ(pty.WaitExit(), 6);
+  EXPECT_FALSE(pty.Find("success")) << pty.Dump();
+  const auto box = pty.Find("The installation is INCOMPLETE! From now on,");
+  ASSERT_TRUE(box) << pty.Dump();
+  EXPECT_EQ(box->second, 18);
+  EXPECT_EQ(pty.Row(box->first + 1).substr(17, 44), "when you want to run LOG-KRX, you must be in");
+  const auto report = pty.Find("install: \"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Archive damaged - ");
+  ASSERT_TRUE(report) << pty.Dump();
+  EXPECT_GT(report->first, box->first);
+  EXPECT_EQ(ReadFile(driveC / "LOG-KRX" / "LOG-KRX.EXE"), "log program");
+}
+
 TEST_F(InstallPackagesTest, MissingInterpreterEndsTheRunBeforeTheArchive) {
   PtyOptions options = Options();
   options.env["KRX_SET_COMSPEC"] = "C:\\DOS\\COMMAND.COM";

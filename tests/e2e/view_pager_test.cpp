@@ -134,12 +134,18 @@ TEST_F(ViewPager, AMissingFileEndsNonZeroWithItsMessageLeftOnTheTerminal) {
   EXPECT_EQ(pty.Attr(line->first, 1), kOverlayAttr);
 }
 
-TEST_F(ViewPager, HelpAndVersionNeedNoTerminal) {
-  for (const char* option : {"--help", "--version"}) {
-    const PipedRun run = RunWithoutTerminal(Options({option}));
-    EXPECT_EQ(run.status, 0) << option;
-    EXPECT_NE(run.output.find("VIEW-KRX"), std::string::npos) << run.output;
-  }
+// A terminal without an alternate screen keeps the message where it was drawn, and the padding
+// of vt100's cursor addressing is not printed over it.
+TEST_F(ViewPager, OnAVt100TheMissingFileMessageStaysClean) {
+  PtyOptions options = Options({"nosuch.txt"});
+  options.env["TERM"] = "vt100";
+  PtyScreen pty(options);
+  EXPECT_EQ(pty.WaitExit(), 1);
+  const auto line = pty.Find("NOSUCH.TXT FILE NOT FOUND!");
+  ASSERT_TRUE(line) << pty.Dump();
+  EXPECT_EQ(Trimmed(pty.Row(line->first)), "NOSUCH.TXT FILE NOT FOUND!") << pty.Dump();
+  EXPECT_EQ(pty.Attr(line->first, 1), kOverlayAttr);
+  EXPECT_EQ(pty.Output().find("$<"), std::string::npos) << pty.Dump();
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_F(EditFieldTest, KeyTable) {
       {"Home leaves", "ABC", {Right, Home}, "ABC", 0, 2, "ABC.", kNormalAttr},
       {"Esc leaves", "abc", {Esc}, "abc", 9000, 1, "abc.", kBoxAttr},
       {"Tab leaves", "A", {Tab}, "A", 1, 1, "A.", kBoxAttr},
-      {"Shift+Tab leaves", "A", {PcKey{15, 0}}, "A", 1, 1, "A.", kBoxAttr},
+      {"Shift+Tab leaves", "A", {keys::ShiftTab}, "A", 1, 1, "A.", kBoxAttr},
       {"Down leaves", "A", {Down}, "A", 1, 1, "A.", kBoxAttr},
       {"Up leaves", "A", {Up}, "A", -1, 1, "A.", kBoxAttr},
       {"PgUp leaves", "A", {PgUp}, "A", 500, 1, "A.", kBoxAttr},

@@ -21,15 +21,7 @@ class RunInstallerTest : public test::InstallerFixture {
     keys.Script(CharKey('y'));
   }
   // Runs the installer to its end and gives the exit status.
-  int Run() {
-    try {
-      RunInstaller(in());
-    } catch (const ProgramEnd& end) {
-      return end.status;
-    }
-    ADD_FAILURE() << "the run did not end";
-    return -1;
-  }
+  int Run() { return RunInstaller(in()).status; }
 };
 
 TEST_F(RunInstallerTest, StartUpMarksStandbyInBlackOnGreyAndPicksColours) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/atomic_file.h"
 #include "dos/dos_world.h"
 #include "shell/command_interpreter.h"
 #include "tests/support/host_tree.h"
