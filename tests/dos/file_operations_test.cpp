@@ -76,7 +76,7 @@ TEST_F(DosTest, RenameGivesANewNameButNeverReplaces) {
 TEST_F(DosTest, RenameRefusesMissingSourcesAndOtherDrives) {
   File("A.TXT");
   fs::create_directories(tmp / "d");
-  DosWorld world(Setup({}, {{"KRX_DRIVE_D", (tmp / "d").string()}}));
+  DosWorld world(HostSettings({}, {{"KRX_DRIVE_D", (tmp / "d").string()}}));
   EXPECT_THROW(world.Rename("MISSING.TXT", "B.TXT"), DosError);
   EXPECT_FALSE(fs::exists(c / "B.TXT"));
   EXPECT_THROW(world.Rename("A.TXT", "D:\\A.TXT"), DosError);
@@ -93,7 +93,7 @@ TEST_F(DosTest, WriteTextFileEndsEveryLineWithCrLf) {
   EXPECT_EQ(Read(c / "LOG.BAT"), "LOG-KRX %1 %2\r\n");
   world.WriteTextFile("EMPTY.BAT", {});
   EXPECT_EQ(Read(c / "EMPTY.BAT"), "");
-  EXPECT_EQ(TemporaryFilesIn(c), 0);
+  EXPECT_EQ(test::TemporaryFilesBelow(c), std::vector<std::string>{});
 }
 
 TEST_F(DosTest, WriteTextFileGivesNewFilesTheUsualPermissions) {
@@ -117,8 +117,8 @@ TEST_F(DosTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_TRUE(fs::is_directory(c / "Kit" / "JR.BAT"));
   EXPECT_THROW(world.WriteTextFile("MISSING\\LOG.BAT", {"new"}), DosError);
   EXPECT_THROW(world.WriteTextFile("C:\\", {"new"}), DosError);
-  EXPECT_EQ(TemporaryFilesIn(c / "Kit"), 0);
-  EXPECT_EQ(TemporaryFilesIn(c), 0);
+  EXPECT_EQ(test::TemporaryFilesBelow(c / "Kit"), std::vector<std::string>{});
+  EXPECT_EQ(test::TemporaryFilesBelow(c), std::vector<std::string>{});
 }
 
 TEST_F(DosTest, AWriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {

@@ -21,9 +21,9 @@ class InstallDialogsTest : public ::testing::Test {
   PtyOptions Options() const { return InstallerOptions(dist.path(), driveC.path()); }
 
   // Passes the title and welcome screens and waits for the location dialog.
-  static void ReachLocationDialog(PtyScreen& pty) {
-    PassWelcome(pty);
-    ASSERT_TRUE(pty.WaitForText(14, " WHERE TO INSTALL ")) << pty.Dump();
+  [[nodiscard]] static ::testing::AssertionResult ReachLocationDialog(PtyScreen& pty) {
+    ::testing::AssertionResult reached = PassWelcome(pty);
+    return reached ? Shows(pty, 14, " WHERE TO INSTALL ") : reached;
   }
 
   // Empties the DIRECTORY field (the default \RIG-KRX) and types `dir` into it.
@@ -70,7 +70,7 @@ TEST_F(InstallDialogsTest, TitleWelcomeAndLocationThenTheNewDirectoryOnDriveC) {
 
 TEST_F(InstallDialogsTest, NoAsksAgainAndEscEndsTheRunWithTheBoxShownAndNothingMade) {
   PtyScreen pty(Options());
-  ReachLocationDialog(pty);
+  ASSERT_TRUE(ReachLocationDialog(pty));
   pty.Press(tty::Enter);
   pty.Press(tty::Enter);
   ASSERT_TRUE(pty.WaitForText(21, "MAKE NEW DIRECTORY (Y/N)?")) << pty.Dump();
@@ -90,7 +90,7 @@ TEST_F(InstallDialogsTest, NoAsksAgainAndEscEndsTheRunWithTheBoxShownAndNothingM
 
 TEST_F(InstallDialogsTest, ADirectoryTheSystemRefusesEndsTheRunWithAnErrorReport) {
   PtyScreen pty(Options());
-  ReachLocationDialog(pty);
+  ASSERT_TRUE(ReachLocationDialog(pty));
   pty.Press(tty::Enter);
   EnterDirectory(pty, "\\a\\b\\c");  // only the first level is made as a parent
   ASSERT_TRUE(pty.WaitForText(21, "MAKE NEW DIRECTORY (Y/N)?")) << pty.Dump();
