@@ -27,6 +27,8 @@ class UniqueFd {
 
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
+  // Gives up ownership, for a caller that closes the descriptor itself and checks the result.
+  int Release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_ = -1;

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "console/memory_backend.h"
+#include "dos/host_file.h"
 #include "view/draw_page.h"
 #include "view/find.h"
 #include "view/moves.h"
@@ -59,7 +60,8 @@ int Time(const char* file, const std::function<void(Viewer&)>& setUp,
   krx::Console con(backend);
   krx::InitConsole(con);
   Viewer viewer(con);
-  if (!viewer.text.Open(file) || !viewer.bytes.Open(file)) {
+  const auto opened = krx::dos::OpenHostFile(file);
+  if (!viewer.text.Open(opened) || !viewer.bytes.Open(opened)) {
     std::fprintf(stderr, "view_bench: cannot open %s\n", file);
     return 1;
   }

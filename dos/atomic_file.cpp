@@ -1,20 +1,17 @@
 // Writing a file through a temporary name in the same folder.
 #include "dos/atomic_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <random>
 
 #include "base/write_all.h"
-#include "dos/host_files.h"
-#include "dos/temporary_files.h"
 
 namespace krx::dos {
 namespace {
+
+constexpr int kNameTries = 100;
 
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
@@ -22,66 +19,78 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+std::string TemporaryName() {
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::string name(kTemporaryPrefix);
+  for (int i = 0; i < 6; ++i) name += kLetters[random() % kLetters.size()];
+  return name;
+}
+
 }  // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
-  std::filesystem::path folder = target_.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string pattern = (folder / (std::string(kTemporaryPrefix) + "XXXXXX")).native();
-  fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) {
-    error_ = errno;
+AtomicFile::AtomicFile(const HostResult<HostFolder>& folder, std::string name)
+    : name_(std::move(name)) {
+  if (!folder.ok()) {
+    error_ = folder.error;
     return;
   }
-  temporary_ = pattern;
-  RegisterTemporaryFile(temporary_);
+  HostResult<HostFolder> own = folder.value.Duplicate();
+  if (!own.ok()) {
+    error_ = own.error;
+    return;
+  }
+  folder_ = std::move(own.value);
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    std::string temporary = TemporaryName();
+    HostResult<UniqueFd> made = folder_.CreateFile(temporary, 0600);
+    if (made.ok()) {
+      file_ = std::move(made.value);
+      temporary_ = std::move(temporary);
+      return;
+    }
+    error_ = made.error;
+    if (made.error != std::errc::file_exists) return;
+  }
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
 
-std::string AtomicFile::ErrorText() const { return std::strerror(error_); }
-
-bool AtomicFile::Fail(int error) {
-  if (error_ == 0) error_ = error;
+std::error_code AtomicFile::Fail(std::error_code error) {
+  if (!error_) error_ = error;
   Discard();
-  return false;
+  return error_;
 }
 
 void AtomicFile::Discard() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  file_ = UniqueFd();
   if (temporary_.empty()) return;
-  unlink(temporary_.c_str());
-  UnregisterTemporaryFile(temporary_);
+  folder_.Remove(temporary_);
   temporary_.clear();
 }
 
-bool AtomicFile::Write(std::string_view bytes) {
-  if (!ok()) return false;
-  return WriteAll(fd_, bytes) || Fail(errno);
+std::error_code AtomicFile::Write(std::string_view bytes) {
+  if (error_) return error_;
+  return WriteAll(file_.get(), bytes) ? std::error_code() : Fail(LastError());
 }
 
-bool AtomicFile::Commit(IfExists ifExists) {
-  if (!ok()) return false;
-  struct stat old {};
-  const bool exists = lstat(target_.c_str(), &old) == 0;
-  if (exists && ifExists == IfExists::kKeep) return Fail(EEXIST);
-  if (exists && S_ISREG(old.st_mode) && ReadOnlyForUser(old)) return Fail(EACCES);
-  const mode_t mode = mode_                            ? *mode_
-                      : exists && S_ISREG(old.st_mode) ? old.st_mode & 07777
-                                                       : NewFileMode();
-  if (fchmod(fd_, mode) != 0 || fsync(fd_) != 0) return Fail(errno);
-  const int closed = close(fd_);
-  fd_ = -1;
-  if (closed != 0) return Fail(errno);
-  if (ifExists == IfExists::kKeep) {
-    if (const int error = RenameNoReplace(temporary_, target_); error != 0) return Fail(error);
-  } else if (rename(temporary_.c_str(), target_.c_str()) != 0) {
-    return Fail(errno);
+std::error_code AtomicFile::Commit(IfExists ifExists) {
+  if (error_) return error_;
+  const HostResult<struct stat> old = folder_.Status(name_);
+  const bool exists = old.ok();
+  const bool oldIsFile = exists && S_ISREG(old.value.st_mode);
+  if (exists && ifExists == IfExists::kKeep) return Fail(ErrnoError(EEXIST));
+  if (oldIsFile && ReadOnlyForUser(old.value)) return Fail(ErrnoError(EACCES));
+  const mode_t mode = mode_ ? *mode_ : oldIsFile ? old.value.st_mode & 07777 : NewFileMode();
+  if (fchmod(file_.get(), mode) != 0 || fsync(file_.get()) != 0) return Fail(LastError());
+  if (close(file_.Release()) != 0) return Fail(LastError());
+  if (const std::error_code error =
+          folder_.Rename(temporary_, folder_, name_, ifExists == IfExists::kReplace)) {
+    return Fail(error);
   }
-  UnregisterTemporaryFile(temporary_);
   temporary_.clear();
-  return true;
+  return {};
 }
 
 }  // namespace krx::dos

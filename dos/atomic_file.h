@@ -4,47 +4,53 @@
 
 #include <sys/types.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/unique_fd.h"
+#include "dos/host_error.h"
+#include "dos/host_folder.h"
+
 namespace krx::dos {
+
+// Every temporary file's name starts with this, so a leftover is easy to recognise.
+inline constexpr std::string_view kTemporaryPrefix = ".krx-tmp-";
 
 enum class IfExists { kReplace, kKeep };
 
 class AtomicFile {
  public:
-  // Opens a temporary file in the folder of `target` (a host path). Check ok().
-  explicit AtomicFile(std::filesystem::path target);
+  // Opens a temporary file in `folder` that takes the name `name` on Commit; a folder that
+  // could not be opened makes a file that has failed with the folder's error. Check error().
+  AtomicFile(const HostResult<HostFolder>& folder, std::string name);
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
   // Removes the temporary file unless it was committed.
   ~AtomicFile();
 
-  // False once anything failed; error() then holds the errno of the first failure.
-  bool ok() const { return error_ == 0; }
-  int error() const { return error_; }
-  std::string ErrorText() const;
+  // The first failure; once there is one, every later call fails with it.
+  std::error_code error() const { return error_; }
 
-  bool Write(std::string_view bytes);
+  std::error_code Write(std::string_view bytes);
   // The permission bits the file gets; otherwise those of the file it replaces, or the usual
   // ones for a new file (0666 less the umask).
   void SetMode(mode_t mode) { mode_ = mode; }
 
-  // Flushes the file to disk and gives it the target's name. With IfExists::kKeep an existing
-  // target is never replaced (EEXIST); a read-only target is never replaced either (EACCES),
-  // as DOS refuses to overwrite one. False on failure; the temporary file is then removed.
-  bool Commit(IfExists ifExists);
+  // Flushes the file to disk and gives it its name. With IfExists::kKeep an existing file of
+  // that name is never replaced (EEXIST); a read-only one is never replaced either (EACCES), as
+  // DOS refuses to overwrite one. On failure the temporary file is removed.
+  std::error_code Commit(IfExists ifExists);
 
  private:
-  bool Fail(int error);
+  std::error_code Fail(std::error_code error);
   void Discard();
 
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
-  int fd_ = -1;
-  int error_ = 0;
+  HostFolder folder_;
+  std::string name_;
+  std::string temporary_;  // empty once removed or committed
+  UniqueFd file_;
+  std::error_code error_;
   std::optional<mode_t> mode_;
 };
 

@@ -6,7 +6,7 @@
 namespace krx::dos {
 
 std::optional<Location> CommandDrive::Locate(const std::vector<std::string>& parts) const {
-  Location where{parts, {}, EntryKind::kMissing};
+  Location where{parts, EntryKind::kMissing, nullptr};
   if (parts.empty()) {
     where.kind = EntryKind::kDirectory;
   } else if (parts.size() == 1 && SameDosName(parts.front(), kCommandFileName)) {
@@ -18,7 +18,7 @@ std::optional<Location> CommandDrive::Locate(const std::vector<std::string>& par
 
 std::vector<DirEntry> CommandDrive::List(const std::vector<std::string>& folder) const {
   if (!folder.empty()) return {};
-  return {DirEntry{std::string(kCommandFileName), kReadOnly, 0, {}}};
+  return {DirEntry{std::string(kCommandFileName), kReadOnly, 0, nullptr}};
 }
 
 }  // namespace krx::dos

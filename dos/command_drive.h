@@ -11,7 +11,6 @@ inline constexpr std::string_view kCommandFileName = "COMMAND.COM";
 class CommandDrive : public Drive {
  public:
   bool Ready() const override { return true; }
-  bool Writable() const override { return false; }
   std::optional<Location> Locate(const std::vector<std::string>& parts) const override;
   std::vector<DirEntry> List(const std::vector<std::string>& folder) const override;
 };

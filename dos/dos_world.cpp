@@ -110,7 +110,7 @@ std::optional<Resolved> DosWorld::Resolve(std::string_view dosPath) const {
   const auto target = Parse(dosPath);
   const auto where = target ? target->medium->Locate(target->parts) : std::nullopt;
   if (!where) return std::nullopt;
-  return Resolved{target->drive, where->parts, where->hostPath};
+  return Resolved{target->drive, where->parts, where->kind, where->place};
 }
 
 std::vector<DirEntry> DosWorld::Find(std::string_view pattern, uint8_t attrMask) const {

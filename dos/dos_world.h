@@ -1,8 +1,11 @@
 // The DOS world on the host: drives mounted on host folders, DOS paths, the current drive and
 // directories, directory search, file operations and the DOS environment.
 //
-// Nothing outside dos/ touches a host path that did not come from here, and no DOS path can
-// name a host file outside the mounted folders.
+// dos/ is the one owner of host files: the layers above get entries, resolved paths and file
+// objects, never a host path, and no DOS path can name a host file outside the mounted folders.
+//
+// Errors: operations that change a drive throw DosError; questions (Resolve, Find, OpenFile, ...)
+// answer with an empty result instead.
 #pragma once
 
 #include <array>
@@ -41,20 +44,28 @@ enum Attr : uint8_t {
   kArchive = 0x20,
 };
 
+enum class EntryKind { kMissing, kFile, kDirectory };
+
+// Where an entry lies on the host; only dos/ reads it (see dos/host_place.h).
+struct HostPlace;
+
 struct DirEntry {
   std::string name;  // CP437, as the host names it (case kept)
   uint8_t attr = 0;
   uint64_t size = 0;
-  std::filesystem::path hostPath;
+  std::shared_ptr<const HostPlace> place;  // null on the virtual drive Z:
 };
 
-// Where a DOS path leads on the host.
+// Where a DOS path leads.
 struct Resolved {
   char drive = 'C';                // 'A'..'Z'
   std::vector<std::string> parts;  // CP437 parts below the drive root, matched case-insensitively
                                    // against existing names; a part not found is kept as given
-  std::filesystem::path hostPath;  // empty for the virtual drive Z:
-  std::string DosPath() const;     // "C:\HAM\LOG"
+  EntryKind kind = EntryKind::kMissing;    // what is there now (a link inside the drive followed)
+  std::shared_ptr<const HostPlace> place;  // null on the virtual drive Z:
+  std::string DosPath() const;             // "C:\HAM\LOG"
+  // False on the read-only virtual drive Z:.
+  bool Writable() const { return place != nullptr; }
 };
 
 // Host environment the world is made from (injected for tests).
@@ -65,6 +76,8 @@ struct HostSetup {
 HostSetup HostSetupFromProcess();
 
 class Drive;
+class ReadOnlyFile;
+class TreeWriter;
 
 class DosWorld {
  public:
@@ -81,8 +94,7 @@ class DosWorld {
   void ChangeDirectory(std::string_view dosPath);  // throws DosError
 
   // Path resolution; nullopt when the drive is not valid or the path is malformed or would
-  // lead outside the drive's folder (a link out of it). `hostPath` is empty on the read-only
-  // virtual drive Z:.
+  // lead outside the drive's folder (a link out of it).
   std::optional<Resolved> Resolve(std::string_view dosPath) const;
 
   // Entries matching a name or wildcard pattern (`*`, `?` in the last part, `*.*` every name),
@@ -93,11 +105,23 @@ class DosWorld {
   // the path names no folder.
   std::vector<DirEntry> ListDirectory(std::string_view dosFolder) const;
 
+  // Opens a file Find or ListDirectory gave for reading; null when it cannot be opened (a
+  // folder, a file without read permission, one gone since, or the virtual COMMAND.COM).
+  std::shared_ptr<const ReadOnlyFile> OpenFile(const DirEntry& file) const;
+  // True when the entry and the resolved path are one host file (under any names).
+  bool SameFile(const DirEntry& file, const Resolved& other) const;
+
   void MakeDirectory(std::string_view dosPath);             // throws DosError
   void Rename(std::string_view from, std::string_view to);  // never replaces; throws DosError
   // Writes a text file of CR LF lines through a temporary name in the same folder, then renames
   // it into place (replacing an old file only once the new one is complete). Throws DosError.
   void WriteTextFile(std::string_view dosPath, const std::vector<std::string>& lines);
+  // Copies a file onto `target` (a file name; an old file there is replaced only once the copy is
+  // complete). Throws DosError.
+  void CopyFile(const DirEntry& from, const Resolved& target);
+  // A writer that unpacks files and folders below the existing folder `folder`; throws DosError
+  // when the folder cannot be opened.
+  std::unique_ptr<TreeWriter> WriteBelow(const Resolved& folder);
 
   // DOS environment (names upper case).
   std::string GetEnv(std::string_view name) const;  // empty when not set

@@ -1,7 +1,7 @@
 // One drive's medium, whatever it is made of: a host folder or the virtual Z:.
 #pragma once
 
-#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,13 +10,11 @@
 
 namespace krx::dos {
 
-enum class EntryKind { kMissing, kFile, kDirectory };
-
 // Where name parts below a drive's root lead.
 struct Location {
   std::vector<std::string> parts;  // existing names as the medium spells them, the rest as given
-  std::filesystem::path hostPath;  // empty on a virtual medium
   EntryKind kind = EntryKind::kMissing;
+  std::shared_ptr<const HostPlace> place;  // null on a virtual medium
 };
 
 class Drive {
@@ -24,7 +22,6 @@ class Drive {
   virtual ~Drive() = default;
   // The medium can be used now (a host folder is there, or could be made).
   virtual bool Ready() const = 0;
-  virtual bool Writable() const = 0;
   // Matches the parts (no "." or "..") case-insensitively; nullopt when they would lead off
   // the medium.
   virtual std::optional<Location> Locate(const std::vector<std::string>& parts) const = 0;

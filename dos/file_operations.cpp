@@ -1,36 +1,49 @@
-// The changes a DOS program makes to its drives: new directories, new names, text files.
-#include <stdio.h>
+// The changes a DOS program makes to its drives (new directories, new names, text files, copies)
+// and the reading and comparing of the files it finds.
 #include <sys/stat.h>
 
-#include <cerrno>
+#include <array>
 #include <cstring>
 
 #include "dos/atomic_file.h"
 #include "dos/dos_name.h"
 #include "dos/dos_path.h"
 #include "dos/dos_world.h"
-#include "dos/host_files.h"
+#include "dos/host_drive.h"
+#include "dos/read_only_file.h"
+#include "dos/tree_writer.h"
 
 namespace krx::dos {
 namespace {
 
+constexpr std::size_t kCopyBlockSize = 64 * 1024;
+
 // Why a DOS path did not resolve.
-std::string UnresolvedReason(const DosWorld& world, std::string_view dosPath) {
+std::error_code UnresolvedReason(const DosWorld& world, std::string_view dosPath) {
   const auto parsed = ParseDosPath(dosPath);
-  if (!parsed) return "invalid path";
+  if (!parsed) return DriveError::kInvalidPath;
   if (!world.DriveValid(parsed->drive != 0 ? parsed->drive : world.CurrentDrive())) {
-    return "invalid drive";
+    return DriveError::kInvalidDrive;
   }
-  return "the path leads outside the drive";
+  return DriveError::kLeadsOutside;
+}
+
+[[noreturn]] void Throw(const std::string& operation, const std::string& dosPath,
+                        std::error_code error) {
+  throw DosError(operation, dosPath, error.message());
 }
 
 // Where a DOS path leads, on a drive that can be changed.
 Resolved Changeable(const DosWorld& world, const std::string& operation, std::string_view dosPath) {
   auto resolved = world.Resolve(dosPath);
-  if (!resolved) throw DosError(operation, std::string(dosPath), UnresolvedReason(world, dosPath));
-  if (resolved->hostPath.empty())
-    throw DosError(operation, resolved->DosPath(), std::strerror(EROFS));
+  if (!resolved) Throw(operation, std::string(dosPath), UnresolvedReason(world, dosPath));
+  if (!resolved->Writable()) Throw(operation, resolved->DosPath(), ErrnoError(EROFS));
   return *resolved;
+}
+
+// The folder that holds a place, opened for writing into it.
+HostResult<HostFolder> FolderToWrite(const HostPlace& place) {
+  return place.drive->OpenFolder(place.folder, true);
 }
 
 }  // namespace
@@ -38,13 +51,14 @@ Resolved Changeable(const DosWorld& world, const std::string& operation, std::st
 void DosWorld::MakeDirectory(std::string_view dosPath) {
   const std::string operation = "make directory";
   const Resolved where = Changeable(*this, operation, dosPath);
-  if (where.parts.empty()) throw DosError(operation, where.DosPath(), std::strerror(EEXIST));
+  if (where.parts.empty()) Throw(operation, where.DosPath(), ErrnoError(EEXIST));
   if (!AcceptedDosName(where.parts.back())) {
     throw DosError(operation, where.DosPath(), "invalid character in a DOS name");
   }
-  if (mkdir(where.hostPath.c_str(), 0777) != 0) {
-    throw DosError(operation, where.DosPath(), std::strerror(errno));
-  }
+  const HostResult<HostFolder> folder = FolderToWrite(*where.place);
+  const std::error_code error =
+      folder.ok() ? folder.value.MakeChild(where.place->name) : folder.error;
+  if (error) Throw(operation, where.DosPath(), error);
 }
 
 void DosWorld::Rename(std::string_view from, std::string_view to) {
@@ -52,28 +66,73 @@ void DosWorld::Rename(std::string_view from, std::string_view to) {
   const Resolved source = Changeable(*this, operation, from);
   const Resolved target = Changeable(*this, operation, to);
   const std::string both = source.DosPath() + " to " + target.DosPath();
-  if (source.parts.empty() || target.parts.empty()) {
-    throw DosError(operation, both, std::strerror(EACCES));
+  if (source.parts.empty() || target.parts.empty()) Throw(operation, both, ErrnoError(EACCES));
+  if (source.drive != target.drive) Throw(operation, both, ErrnoError(EXDEV));
+  const HostResult<HostFolder> sourceFolder = FolderToWrite(*source.place);
+  const HostResult<HostFolder> targetFolder = FolderToWrite(*target.place);
+  std::error_code error = sourceFolder.ok() ? targetFolder.error : sourceFolder.error;
+  if (!error) error = sourceFolder.value.Status(source.place->name).error;
+  if (!error) {
+    error = sourceFolder.value.Rename(source.place->name, targetFolder.value, target.place->name,
+                                      false);
   }
-  if (source.drive != target.drive) throw DosError(operation, both, std::strerror(EXDEV));
-  struct stat info {};
-  if (lstat(source.hostPath.c_str(), &info) != 0)
-    throw DosError(operation, both, std::strerror(errno));
-  if (const int error = RenameNoReplace(source.hostPath, target.hostPath); error != 0) {
-    throw DosError(operation, both, std::strerror(error));
-  }
+  if (error) Throw(operation, both, error);
 }
 
 void DosWorld::WriteTextFile(std::string_view dosPath, const std::vector<std::string>& lines) {
   const std::string operation = "write";
   const Resolved where = Changeable(*this, operation, dosPath);
-  if (where.parts.empty()) throw DosError(operation, where.DosPath(), std::strerror(EISDIR));
+  if (where.parts.empty()) Throw(operation, where.DosPath(), ErrnoError(EISDIR));
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  AtomicFile file(where.hostPath);
-  if (!file.Write(text) || !file.Commit(IfExists::kReplace)) {
-    throw DosError(operation, where.DosPath(), file.ErrorText());
+  AtomicFile file(FolderToWrite(*where.place), where.place->name);
+  if (file.Write(text) || file.Commit(IfExists::kReplace)) {
+    Throw(operation, where.DosPath(), file.error());
   }
+}
+
+std::shared_ptr<const ReadOnlyFile> DosWorld::OpenFile(const DirEntry& file) const {
+  if (!file.place) return nullptr;
+  return file.place->drive->OpenFile(*file.place).value;
+}
+
+bool DosWorld::SameFile(const DirEntry& file, const Resolved& other) const {
+  if (!file.place || !other.place) return false;
+  const HostResult<struct stat> first = file.place->drive->Status(*file.place);
+  const HostResult<struct stat> second = other.place->drive->Status(*other.place);
+  return first.ok() && second.ok() && first.value.st_dev == second.value.st_dev &&
+         first.value.st_ino == second.value.st_ino;
+}
+
+void DosWorld::CopyFile(const DirEntry& from, const Resolved& target) {
+  const std::string operation = "copy onto";
+  if (!target.Writable()) Throw(operation, target.DosPath(), ErrnoError(EROFS));
+  if (target.parts.empty()) Throw(operation, target.DosPath(), ErrnoError(EISDIR));
+  if (!from.place) Throw(operation, target.DosPath(), ErrnoError(ENOENT));
+  const HostResult<std::shared_ptr<const ReadOnlyFile>> source =
+      from.place->drive->OpenFile(*from.place);
+  if (!source.ok()) Throw(operation, target.DosPath(), source.error);
+  AtomicFile copy(FolderToWrite(*target.place), target.place->name);
+  std::array<char, kCopyBlockSize> block;
+  for (int64_t offset = 0;;) {
+    const HostResult<size_t> got = source.value->ReadSome(offset, block);
+    if (!got.ok()) Throw(operation, target.DosPath(), got.error);
+    if (got.value == 0) break;
+    if (copy.Write(std::string_view(block.data(), got.value))) break;
+    offset += static_cast<int64_t>(got.value);
+  }
+  if (const std::error_code error = copy.Commit(IfExists::kReplace)) {
+    Throw(operation, target.DosPath(), error);
+  }
+}
+
+std::unique_ptr<TreeWriter> DosWorld::WriteBelow(const Resolved& folder) {
+  const std::string operation = "unpack into";
+  if (!folder.Writable()) Throw(operation, folder.DosPath(), ErrnoError(EROFS));
+  const HostPlace& place = *folder.place;
+  HostResult<HostFolder> opened = place.drive->OpenFolder(place.target, true);
+  if (!opened.ok()) Throw(operation, folder.DosPath(), opened.error);
+  return std::make_unique<TreeWriter>(place.drive, place.target, std::move(opened.value));
 }
 
 }  // namespace krx::dos

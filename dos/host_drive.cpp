@@ -1,34 +1,33 @@
 // A drive on a host folder.
 #include "dos/host_drive.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <memory>
 #include <system_error>
 
 #include "dos/dos_name.h"
-#include "dos/host_files.h"
+#include "dos/folder_listing.h"
 
 namespace krx::dos {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The names in a host folder, sorted, without "." and "..".
-std::vector<std::string> HostNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
-  if (!dir) return names;
-  while (const dirent* entry = readdir(dir.get())) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  std::sort(names.begin(), names.end());
+fs::path Below(fs::path folder, const std::vector<std::string>& names) {
+  for (const std::string& name : names) folder /= name;
+  return folder;
+}
+
+std::vector<std::string> With(std::vector<std::string> names, const std::string& name) {
+  names.push_back(name);
   return names;
+}
+
+std::vector<std::string> HostNames(const fs::path& folder) {
+  const HostResult<HostFolder> opened = HostFolder::Open(folder);
+  return opened.ok() ? opened.value.Names() : std::vector<std::string>{};
 }
 
 std::optional<fs::path> RealPath(const fs::path& path) {
@@ -44,15 +43,35 @@ bool Inside(const fs::path& realRoot, const fs::path& realPath) {
   return path.size() == root.size() || root == "/" || path[root.size()] == '/';
 }
 
-// The entry's own status, following a symbolic link only when it stays inside the drive;
-// nullopt for a link that leads out of the drive or nowhere.
-std::optional<struct stat> StatInside(const fs::path& realRoot, const fs::path& path) {
+// The names of a real path below the real root it lies in.
+std::vector<std::string> NamesBelow(const fs::path& realRoot, const fs::path& realPath) {
+  std::vector<std::string> names;
+  for (const fs::path& name : realPath.lexically_relative(realRoot)) {
+    if (!name.empty() && name != ".") names.push_back(name.native());
+  }
+  return names;
+}
+
+// What a name in the drive is: missing, a link that leads out of the drive or nowhere, or found
+// (a link that stays inside the drive followed, with the names of where it leads).
+struct LookedAt {
+  enum class Reach { kMissing, kOutside, kFound } reach = Reach::kMissing;
   struct stat info {};
-  if (lstat(path.c_str(), &info) != 0) return std::nullopt;
-  if (!S_ISLNK(info.st_mode)) return info;
+  std::optional<std::vector<std::string>> linkTarget;
+};
+
+LookedAt LookAt(const fs::path& realRoot, const fs::path& path) {
+  LookedAt seen;
+  if (lstat(path.c_str(), &seen.info) != 0) return seen;
+  seen.reach = LookedAt::Reach::kFound;
+  if (!S_ISLNK(seen.info.st_mode)) return seen;
   const auto target = RealPath(path);
-  if (!target || !Inside(realRoot, *target) || stat(path.c_str(), &info) != 0) return std::nullopt;
-  return info;
+  if (!target || !Inside(realRoot, *target) || stat(path.c_str(), &seen.info) != 0) {
+    seen.reach = LookedAt::Reach::kOutside;
+    return seen;
+  }
+  seen.linkTarget = NamesBelow(realRoot, *target);
+  return seen;
 }
 
 EntryKind KindOf(const struct stat& info) {
@@ -61,16 +80,14 @@ EntryKind KindOf(const struct stat& info) {
   return EntryKind::kMissing;  // devices, pipes and sockets are not DOS files
 }
 
-// The host name in `folder` that a DOS part names: the exact spelling first, otherwise the
-// first name that differs only in case.
-std::optional<std::string> MatchName(const fs::path& folder, const std::string& part) {
-  const std::string exact = DosNameToHost(part);
-  std::optional<std::string> match;
-  for (std::string& name : HostNames(folder)) {
-    if (name == exact) return name;
-    if (!match && SameDosName(HostNameToDos(name), part)) match = std::move(name);
+// True when the folder, missing now, could be made: the nearest folder above it that is there
+// is a folder.
+bool CouldBeMade(const fs::path& folder) {
+  for (fs::path above = folder;; above = above.parent_path()) {
+    struct stat info {};
+    if (stat(above.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+    if (above == above.parent_path()) return false;
   }
-  return match;
 }
 
 }  // namespace
@@ -79,69 +96,120 @@ HostDrive::HostDrive(fs::path root, bool createWhenUsed)
     : root_(std::move(root)), createWhenUsed_(createWhenUsed) {}
 
 std::optional<fs::path> HostDrive::RealRoot() const {
-  if (createWhenUsed_) {
-    std::error_code ignored;
-    fs::create_directories(root_, ignored);
-  }
   auto real = RealPath(root_);
   struct stat info {};
   if (!real || stat(real->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
   return real;
 }
 
-bool HostDrive::Ready() const { return RealRoot().has_value(); }
+std::optional<fs::path> HostDrive::RootToRead() const {
+  if (auto real = RealRoot()) return real;
+  if (createWhenUsed_ && CouldBeMade(root_)) return root_;
+  return std::nullopt;
+}
+
+bool HostDrive::Ready() const { return RootToRead().has_value(); }
 
 std::optional<Location> HostDrive::Locate(const std::vector<std::string>& parts) const {
-  const auto realRoot = RealRoot();
-  if (!realRoot) return std::nullopt;
-  Location where{{}, *realRoot, EntryKind::kDirectory};
+  const auto root = RootToRead();
+  if (!root) return std::nullopt;
+  auto place = std::make_shared<HostPlace>();
+  place->drive = shared_from_this();
+  Location where{{}, EntryKind::kDirectory, nullptr};
   for (const std::string& part : parts) {
     if (part.empty() || part == "." || part == ".." || part.find('\0') != std::string::npos) {
       return std::nullopt;
     }
-    const auto name =
-        where.kind == EntryKind::kDirectory ? MatchName(where.hostPath, part) : std::nullopt;
+    place->folder = place->target;
+    const auto name = where.kind == EntryKind::kDirectory
+                          ? FolderListing(HostNames(Below(*root, place->folder))).Match(part)
+                          : std::nullopt;
     if (!name) {
-      where.hostPath /= DosNameToHost(part);
+      place->name = DosNameToHost(part);
+      place->target = With(place->folder, place->name);
       where.parts.push_back(part);
       where.kind = EntryKind::kMissing;
       continue;
     }
-    where.hostPath /= *name;
+    place->name = *name;
     where.parts.push_back(HostNameToDos(*name));
-    struct stat info {};
-    const bool isLink = lstat(where.hostPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-    const auto status = StatInside(*realRoot, where.hostPath);
-    if (!status) {
-      if (isLink) return std::nullopt;  // a link out of the drive must not be followed or replaced
-      where.kind = EntryKind::kMissing;
-      continue;
-    }
-    where.kind = KindOf(*status);
+    const LookedAt seen = LookAt(*root, Below(*root, place->folder) / *name);
+    // A link out of the drive must not be followed or replaced.
+    if (seen.reach == LookedAt::Reach::kOutside) return std::nullopt;
+    place->target = seen.linkTarget ? *seen.linkTarget : With(place->folder, *name);
+    where.kind = seen.reach == LookedAt::Reach::kFound ? KindOf(seen.info) : EntryKind::kMissing;
   }
+  where.place = std::move(place);
   return where;
 }
 
 std::vector<DirEntry> HostDrive::List(const std::vector<std::string>& folder) const {
-  const auto realRoot = RealRoot();
+  const auto root = RootToRead();
   const auto where = Locate(folder);
-  if (!realRoot || !where || where->kind != EntryKind::kDirectory) return {};
+  if (!root || !where || where->kind != EntryKind::kDirectory) return {};
+  const std::vector<std::string>& at = where->place->target;
+  const fs::path hostFolder = Below(*root, at);
   std::vector<DirEntry> entries;
-  for (const std::string& name : HostNames(where->hostPath)) {
-    const fs::path path = where->hostPath / name;
-    const auto info = StatInside(*realRoot, path);
-    if (!info || KindOf(*info) == EntryKind::kMissing) continue;
-    DirEntry entry{HostNameToDos(name), 0, 0, path};
-    if (KindOf(*info) == EntryKind::kDirectory) {
+  for (const std::string& name : HostNames(hostFolder)) {
+    const LookedAt seen = LookAt(*root, hostFolder / name);
+    if (seen.reach != LookedAt::Reach::kFound || KindOf(seen.info) == EntryKind::kMissing) continue;
+    auto place = std::make_shared<HostPlace>(HostPlace{
+        shared_from_this(), at, name, seen.linkTarget ? *seen.linkTarget : With(at, name)});
+    DirEntry entry{HostNameToDos(name), 0, 0, std::move(place)};
+    if (KindOf(seen.info) == EntryKind::kDirectory) {
       entry.attr |= kDirectory;
     } else {
-      entry.size = static_cast<uint64_t>(info->st_size);
+      entry.size = static_cast<uint64_t>(seen.info.st_size);
     }
     if (name.front() == '.') entry.attr |= kHidden;
-    if (ReadOnlyForUser(*info)) entry.attr |= kReadOnly;
+    if (ReadOnlyForUser(seen.info)) entry.attr |= kReadOnly;
     entries.push_back(std::move(entry));
   }
   return entries;
+}
+
+HostResult<HostFolder> HostDrive::OpenFolder(const std::vector<std::string>& names, bool forWriting,
+                                             bool makeMissing) const {
+  if (forWriting && createWhenUsed_ && !RealRoot()) {
+    std::error_code ignored;  // a folder that cannot be made fails to open below
+    fs::create_directories(root_, ignored);
+  }
+  const auto root = RealRoot();
+  if (!root) return {{}, ErrnoError(ENOENT)};
+  HostResult<HostFolder> folder = HostFolder::Open(*root);
+  for (const std::string& name : names) {
+    if (!folder.ok()) break;
+    folder = folder.value.OpenChild(name, makeMissing);
+  }
+  return folder;
+}
+
+HostResult<std::shared_ptr<const ReadOnlyFile>> HostDrive::OpenFile(const HostPlace& place) const {
+  if (place.target.empty()) return {nullptr, ErrnoError(EISDIR)};
+  const std::vector<std::string> folder(place.target.begin(), place.target.end() - 1);
+  const HostResult<HostFolder> opened = OpenFolder(folder, false);
+  if (!opened.ok()) return {nullptr, opened.error};
+  return opened.value.OpenFile(place.target.back());
+}
+
+HostResult<struct stat> HostDrive::Status(const HostPlace& place) const {
+  if (place.target.empty()) return {{}, ErrnoError(EISDIR)};
+  const std::vector<std::string> folder(place.target.begin(), place.target.end() - 1);
+  const HostResult<HostFolder> opened = OpenFolder(folder, false);
+  if (!opened.ok()) return {{}, opened.error};
+  return opened.value.Status(place.target.back());
+}
+
+bool HostDrive::LinkStaysInside(const std::vector<std::string>& names) const {
+  const auto root = RealRoot();
+  return root && LookAt(*root, Below(*root, names)).reach == LookedAt::Reach::kFound;
+}
+
+fs::path HostDrive::HostPathOf(const HostPlace& place) const {
+  const auto root = RootToRead();
+  if (!root) return {};
+  const fs::path folder = Below(*root, place.folder);
+  return place.name.empty() ? folder : folder / place.name;
 }
 
 }  // namespace krx::dos

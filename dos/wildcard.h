@@ -5,7 +5,7 @@
 
 namespace krx::dos {
 
-// True when the pattern contains `*` or `?`.
+// True when a name (one part of a path, see LastPart) holds a `*` or `?`.
 bool HasWildcard(std::string_view name);
 
 // Whether a CP437 name matches a pattern, ignoring case. The rule:

@@ -13,7 +13,8 @@
 #include <set>
 #include <string>
 
-#include "dos/temporary_files.h"
+#include "dos/atomic_file.h"
+#include "dos/host_file.h"
 #include "fuzz/drives_place.h"
 #include "shell/command_interpreter.h"
 #include "shell/sfx_archive.h"
@@ -39,7 +40,7 @@ struct Entries {
 // damaged archive's entries proves nothing about what the extraction may write.
 std::optional<Entries> ReadEntries(const fs::path& program) {
   Entries entries;
-  const auto sfx = shell::OpenSelfExtractor(program);
+  const auto sfx = shell::OpenSelfExtractor(dos::OpenHostFile(program));
   if (!sfx) return entries;
   entries.damaged = sfx->endMissing;
   size_t unpacked = 0;

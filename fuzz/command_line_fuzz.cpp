@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/temporary_files.h"
+#include "dos/atomic_file.h"
 #include "fuzz/drives_place.h"
 #include "shell/command_interpreter.h"
 #include "shell/command_words.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dos/dos_world.h"
+#include "dos/host_path_of.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -60,10 +61,10 @@ Place& place() {
   return made;
 }
 
-void RequireInsideDrive(char drive, const fs::path& hostPath, std::string_view what) {
+void RequireInsideDrive(char drive, const fs::path& onHost, std::string_view what) {
   const auto root = place().roots.find(drive);
   Require(root != place().roots.end(), "a host path on a drive that has no folder");
-  const auto leads = WhereItLeads(hostPath);
+  const auto leads = WhereItLeads(onHost);
   Require(leads && Below(root->second, *leads), what);
 }
 
@@ -77,18 +78,19 @@ void CheckResolved(const std::optional<dos::Resolved>& resolved) {
   Require(resolved->DosPath().starts_with(std::string{resolved->drive, ':', '\\'}),
           "a resolved DOS path without its drive");
   if (resolved->drive == 'Z') {
-    Require(resolved->hostPath.empty(), "the virtual drive gave a host path");
+    Require(dos::HostPathOf(*resolved).empty(), "the virtual drive gave a host path");
     return;
   }
-  RequireInsideDrive(resolved->drive, resolved->hostPath, "a resolved path outside its drive");
+  RequireInsideDrive(resolved->drive, dos::HostPathOf(*resolved),
+                     "a resolved path outside its drive");
 }
 
 void CheckEntries(const std::vector<dos::DirEntry>& entries) {
   for (const dos::DirEntry& entry : entries) {
-    if (entry.hostPath.empty()) continue;  // on the virtual drive
+    if (dos::HostPathOf(entry).empty()) continue;  // on the virtual drive
     const bool inSomeDrive =
         std::any_of(place().roots.begin(), place().roots.end(), [&](auto& root) {
-          const auto leads = WhereItLeads(entry.hostPath);
+          const auto leads = WhereItLeads(dos::HostPathOf(entry));
           return leads && Below(root.second, *leads);
         });
     Require(inSomeDrive, "a directory entry outside every drive");

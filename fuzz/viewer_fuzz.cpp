@@ -17,6 +17,7 @@
 
 #include "base/ascii_upper.h"
 #include "console/memory_backend.h"
+#include "dos/host_file.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/reference_reader.h"
 #include "tests/support/temp_dir.h"
@@ -294,7 +295,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<int64_t> starts = Starts(static_cast<int64_t>(contents.size()), stepBytes);
     view::TextChannel text(blockSize);
     view::ByteChannel bytes(blockSize);
-    Require(text.Open(path) && bytes.Open(path), "the channels cannot open the file");
+    Require(text.Open(dos::OpenHostFile(path)) && bytes.Open(dos::OpenHostFile(path)),
+            "the channels cannot open the file");
     for (int64_t start : starts) CheckLineReading(text, contents, start);
     CheckScans(bytes, contents, starts);
     // A search text as the prompt takes it: Enter, Backspace and Esc cannot be part of it.
@@ -310,8 +312,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InitConsole(con);
   view::Viewer viewer(con, blockSize);
   backend.Watch(viewer);
-  viewer.text.Open(path);
-  viewer.bytes.Open(path);
+  viewer.text.Open(dos::OpenHostFile(path));
+  viewer.bytes.Open(dos::OpenHostFile(path));
   viewer.state.fileLength = viewer.text.Length();
   viewer.state.textAttr = view::kColourTextAttr;
   viewer.text.SetTextPosition(1);

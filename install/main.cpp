@@ -7,7 +7,6 @@
 #include "console/program_entry.h"
 #include "dos/dos_world.h"
 #include "dos/printer.h"
-#include "dos/temporary_files.h"
 #include "install/installer.h"
 
 namespace {
@@ -68,6 +67,5 @@ int main(int argc, char** argv) {
     in.openPrinter = [] { return dos::OpenPrinter(PrinterSetting()); };
     return install::RunInstaller(in);
   });
-  dos::RemoveLiveTemporaryFiles();
   return status;
 }

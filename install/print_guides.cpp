@@ -1,21 +1,16 @@
 // Printing the user's guides from the completion screen: the questions, the pause on Esc and the
 // printer check that lets the user retry or give up.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "console/boxes.h"
 #include "console/console.h"
+#include "dos/read_only_file.h"
+#include "dos/text_lines.h"
 #include "install/guide_translation.h"
 #include "install/installer.h"
 #include "install/installer_texts.h"
@@ -55,66 +50,6 @@ void ShowCursorAfter(Installer& in, int row, std::string_view text, int blanks) 
       PlaceOnScreen(row, kTextColumn + static_cast<int>(text.size()) + blanks);
   SetCursor(in.con, place.row, place.col, 1);
 }
-
-// A guide read as text lines. CR LF, a lone CR or a lone LF ends a line, and a Ctrl-Z ends the
-// text. Reads a block at a time, so a guide's size does not matter; a failed read can be tried
-// again and goes on where it stopped.
-class GuideText {
- public:
-  enum class Next { kLine, kEnd, kFailed };
-
-  GuideText() = default;
-  GuideText(const GuideText&) = delete;
-  GuideText& operator=(const GuideText&) = delete;
-  ~GuideText() {
-    if (fd_ >= 0) close(fd_);
-  }
-
-  bool Open(const std::filesystem::path& file) {
-    fd_ = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    return fd_ >= 0;
-  }
-
-  Next ReadLine(std::string& line) {
-    constexpr char kCtrlZ = 26;
-    while (!ended_ || pos_ < length_) {
-      if (pos_ == length_) {
-        const ssize_t got = read(fd_, block_.data(), block_.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Next::kFailed;
-        ended_ = got == 0;
-        pos_ = 0;
-        length_ = static_cast<size_t>(got);
-        continue;
-      }
-      const char ch = block_[pos_++];
-      const bool secondHalfOfCrLf = afterCr_ && ch == '\n';
-      afterCr_ = ch == '\r';
-      if (secondHalfOfCrLf) continue;
-      if (ch == kCtrlZ) {
-        ended_ = true;
-        pos_ = length_;
-      } else if (ch == '\r' || ch == '\n') {
-        line = std::exchange(partial_, {});
-        return Next::kLine;
-      } else {
-        partial_ += ch;
-      }
-    }
-    if (partial_.empty()) return Next::kEnd;
-    line = std::exchange(partial_, {});
-    return Next::kLine;
-  }
-
- private:
-  int fd_ = -1;
-  std::array<char, 4096> block_{};
-  size_t pos_ = 0;
-  size_t length_ = 0;
-  bool ended_ = false;  // the file or its Ctrl-Z has been reached
-  bool afterCr_ = false;
-  std::string partial_;  // the line read so far
-};
 
 // The printer error handler: Esc ends the program, any other key lets the failed operation be
 // tried again.
@@ -174,14 +109,15 @@ dos::PrintResult SendGuide(Installer& in, dos::Printer& printer, const dos::DirE
           row, kTextColumn, 0);
   SetCursor(in.con, std::nullopt, std::nullopt, 0);
 
-  GuideText text;
-  UntilDone(in, messageRow, [&] { return text.Open(guide.hostPath); });
+  std::shared_ptr<const dos::ReadOnlyFile> file;
+  UntilDone(in, messageRow, [&] { return (file = in.dos.OpenFile(guide)) != nullptr; });
+  dos::TextLines text(file);
   std::string line;
   for (;;) {
-    GuideText::Next next = GuideText::Next::kEnd;
+    dos::TextLines::Next next = dos::TextLines::Next::kEnd;
     UntilDone(in, messageRow,
-              [&] { return (next = text.ReadLine(line)) != GuideText::Next::kFailed; });
-    if (next == GuideText::Next::kEnd) return printer.EndJob(wait);
+              [&] { return (next = text.ReadLine(line)) != dos::TextLines::Next::kFailed; });
+    if (next == dos::TextLines::Next::kEnd) return printer.EndJob(wait);
     if (!graphics) line = PlainPrintLine(line);
     line += kLineEnd;
     if (const dos::PrintResult result = SendChecked(in, printer, line, wait, messageRow);

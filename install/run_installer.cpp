@@ -83,9 +83,9 @@ ProgramEnding RunInstaller(Installer& in) {
   } catch (const ProgramEnd& end) {
     return ProgramEnding{end.status, {}};
   } catch (const dos::DosError& failure) {
-    return ProgramEnding{kExitFileSystemError, {"cannot " + failure.operation() + " " +
-                                                Cp437ToUtf8(failure.dosPath()) + ": " +
-                                                failure.reason()}};
+    return ProgramEnding{kExitFileSystemError,
+                         {"cannot " + failure.operation() + " " + Cp437ToUtf8(failure.dosPath()) +
+                          ": " + failure.reason()}};
   }
 }
 

@@ -13,7 +13,7 @@ namespace krx::shell {
 // entries that are not plain files or folders are refused and reported. Each file appears under
 // its name only once completely written. Returns the exit status: 0 when every entry was
 // unpacked or kept, 1 when any was refused, could not be written, or the archive is damaged.
-int ExtractArchive(const dos::DosWorld& world, SfxArchive& archive, const dos::Resolved& target,
+int ExtractArchive(dos::DosWorld& world, SfxArchive& archive, const dos::Resolved& target,
                    bool replace, const Output& out);
 
 }  // namespace krx::shell

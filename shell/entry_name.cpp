@@ -1,21 +1,21 @@
 // Where an archive entry's name asks to be put inside the target folder, or why it may not be.
 #include "shell/entry_name.h"
 
-#include "shell/dos_path_text.h"
+#include "dos/dos_path.h"
 #include "shell/shell_texts.h"
 
 namespace krx::shell {
 
 EntryPath CheckEntryName(std::string_view name) {
   EntryPath path;
-  if (!name.empty() && IsPathSeparator(name.front())) {
+  if (!name.empty() && dos::IsPathSeparator(name.front())) {
     path.refusal = kAbsoluteName;
     return path;
   }
   std::size_t start = 0;
   while (start <= name.size()) {
     std::size_t end = start;
-    while (end < name.size() && !IsPathSeparator(name[end])) ++end;
+    while (end < name.size() && !dos::IsPathSeparator(name[end])) ++end;
     const std::string_view part = name.substr(start, end - start);
     if (part.find(':') != std::string_view::npos) {
       path.refusal = kDriveInName;
@@ -31,15 +31,6 @@ EntryPath CheckEntryName(std::string_view name) {
   if (path.refusal.empty() && path.parts.empty()) path.refusal = kEmptyName;
   if (!path.refusal.empty()) path.parts.clear();
   return path;
-}
-
-std::string JoinParts(const std::vector<std::string>& parts) {
-  std::string joined;
-  for (const std::string& part : parts) {
-    if (!joined.empty()) joined += '\\';
-    joined += part;
-  }
-  return joined;
 }
 
 }  // namespace krx::shell

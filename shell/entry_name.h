@@ -16,7 +16,4 @@ struct EntryPath {
 // parts are refused, "." and empty parts are dropped.
 EntryPath CheckEntryName(std::string_view name);
 
-// The parts as a DOS path below the target folder ("SUB\FILE.TXT").
-std::string JoinParts(const std::vector<std::string>& parts);
-
 }  // namespace krx::shell

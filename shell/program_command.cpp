@@ -3,11 +3,11 @@
 
 #include <array>
 #include <optional>
-#include <system_error>
 
+#include "dos/dos_path.h"
+#include "dos/wildcard.h"
 #include "shell/archive_extract.h"
 #include "shell/command_words.h"
-#include "shell/dos_path_text.h"
 #include "shell/sfx_archive.h"
 #include "shell/shell_texts.h"
 
@@ -21,16 +21,16 @@ constexpr std::array<std::string_view, 2> kProgramExtensions = {".COM", ".EXE"};
 
 // The program file a command name stands for, if any.
 std::optional<dos::DirEntry> FindProgram(const dos::DosWorld& world, const std::string& name) {
-  if (HasWildcard(name)) return std::nullopt;
+  if (dos::HasWildcard(dos::LastPart(name))) return std::nullopt;
   std::vector<std::string> candidates = {name};
-  if (!HasExtension(name)) {
+  if (!dos::HasExtension(dos::LastPart(name))) {
     for (std::string_view extension : kProgramExtensions) {
       candidates.push_back(name + std::string(extension));
     }
   }
   for (const std::string& candidate : candidates) {
     for (dos::DirEntry& entry : world.Find(candidate, dos::kHidden | dos::kSystem)) {
-      if (!entry.hostPath.empty()) return std::move(entry);
+      if (entry.place) return std::move(entry);
     }
   }
   return std::nullopt;
@@ -40,7 +40,7 @@ std::optional<dos::DirEntry> FindProgram(const dos::DosWorld& world, const std::
 
 int RunProgram(dos::DosWorld& world, std::span<const std::string> words, const Output& out) {
   const auto program = FindProgram(world, words.front());
-  const auto archive = program ? OpenSelfExtractor(program->hostPath) : nullptr;
+  const auto archive = program ? OpenSelfExtractor(world.OpenFile(*program)) : nullptr;
   if (!archive) {
     out(kBadCommand);
     return 1;
@@ -56,10 +56,8 @@ int RunProgram(dos::DosWorld& world, std::span<const std::string> words, const O
     }
   }
   const std::string target = folder.value_or(std::string(kCurrentFolder));
-  const auto where = world.Resolve(WithoutTrailingSeparators(target));
-  std::error_code ignored;
-  if (!where || where->hostPath.empty() ||
-      !std::filesystem::is_directory(where->hostPath, ignored)) {
+  const auto where = world.Resolve(dos::WithoutTrailingSeparators(target));
+  if (!where || !where->Writable() || where->kind != dos::EntryKind::kDirectory) {
     out(std::string(kPathNotFound) + target);
     return 1;
   }

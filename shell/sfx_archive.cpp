@@ -3,8 +3,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -15,7 +13,7 @@ namespace krx::shell {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = ArchiveSource::kBlockSize;
 constexpr std::string_view kZipLocalHeader = "PK\x03\x04";
 constexpr const char* kDosNameCharset = "CP437";
 
@@ -26,58 +24,54 @@ void ReadNamesAsDos(archive* reader, const char* format) {
 
 // A ZIP reader that looks for the directory at the end of the file and so finds the data after
 // any stub; and an LHA reader, which skips a stub by itself.
-ArchiveReader OpenWhole(const std::filesystem::path& program) {
+ArchiveReader OpenWhole(ArchiveSource& source) {
   ArchiveReader reader(archive_read_new());
   archive_read_support_format_zip_seekable(reader.get());
   archive_read_support_format_lha(reader.get());
   ReadNamesAsDos(reader.get(), "zip");
   ReadNamesAsDos(reader.get(), "lha");
-  if (archive_read_open_filename(reader.get(), program.c_str(), kBlockSize) != ARCHIVE_OK) {
-    return nullptr;
-  }
+  if (!OpenArchiveOn(reader.get(), source)) return nullptr;
   return reader;
 }
 
 // Where ZIP's entry signature next appears in the file at or after `from`, if anywhere.
-std::optional<off_t> FindZipSignature(int fd, off_t from) {
+std::optional<int64_t> FindZipSignature(const dos::ReadOnlyFile& file, int64_t from) {
   std::array<char, kBlockSize + kZipLocalHeader.size() - 1> block;
   std::size_t kept = 0;  // bytes carried over from the previous block
-  off_t blockStart = from;
+  int64_t blockStart = from;
   for (;;) {
-    const ssize_t got =
-        pread(fd, block.data() + kept, kBlockSize, blockStart + static_cast<off_t>(kept));
-    if (got <= 0) return std::nullopt;
-    const std::string_view seen(block.data(), kept + static_cast<std::size_t>(got));
+    const size_t got = file.ReadAt(blockStart + static_cast<int64_t>(kept),
+                                   std::span(block.data() + kept, kBlockSize));
+    if (got == 0) return std::nullopt;
+    const std::string_view seen(block.data(), kept + got);
     if (const std::size_t at = seen.find(kZipLocalHeader); at != std::string_view::npos) {
-      return blockStart + static_cast<off_t>(at);
+      return blockStart + static_cast<int64_t>(at);
     }
     kept = std::min(seen.size(), kZipLocalHeader.size() - 1);
     std::copy(seen.end() - static_cast<std::ptrdiff_t>(kept), seen.end(), block.begin());
-    blockStart += static_cast<off_t>(seen.size() - kept);
+    blockStart += static_cast<int64_t>(seen.size() - kept);
   }
 }
 
-// A ZIP reader that walks the entries one after another from `start`.
-ArchiveReader OpenStream(int fd, off_t start) {
-  if (lseek(fd, start, SEEK_SET) != start) return nullptr;
+// A ZIP reader that walks the entries one after another from the source's start.
+ArchiveReader OpenStream(ArchiveSource& source) {
   ArchiveReader reader(archive_read_new());
   archive_read_support_format_zip_streamable(reader.get());
   ReadNamesAsDos(reader.get(), "zip");
-  if (archive_read_open_fd(reader.get(), fd, kBlockSize) != ARCHIVE_OK) return nullptr;
+  if (!OpenArchiveOn(reader.get(), source)) return nullptr;
   return reader;
 }
 
 // True when a readable entry header starts there: ZIP's signature bytes can also turn up by
 // chance inside an ordinary program.
-bool EntryStartsAt(int fd, off_t start) {
-  ArchiveReader probe = OpenStream(fd, start);
+bool EntryStartsAt(const std::shared_ptr<const dos::ReadOnlyFile>& file, int64_t start) {
+  ArchiveSource source(file, start);
+  ArchiveReader probe = OpenStream(source);
   archive_entry* entry = nullptr;
   return probe && archive_read_next_header(probe.get(), &entry) >= ARCHIVE_WARN;
 }
 
 }  // namespace
-
-void ArchiveFree::operator()(archive* reader) const { archive_read_free(reader); }
 
 Utf8Names::Utf8Names() {
   // Only the character type changes: messages and the rest stay as the user set them.
@@ -97,20 +91,21 @@ Utf8Names::~Utf8Names() {
   freelocale(utf8_);
 }
 
-std::unique_ptr<SfxArchive> OpenSelfExtractor(const std::filesystem::path& program) {
+std::unique_ptr<SfxArchive> OpenSelfExtractor(std::shared_ptr<const dos::ReadOnlyFile> program) {
+  if (!program) return nullptr;
   auto sfx = std::make_unique<SfxArchive>();
-  sfx->reader = OpenWhole(program);
+  sfx->source = std::make_unique<ArchiveSource>(program, 0);
+  sfx->reader = OpenWhole(*sfx->source);
   if (sfx->reader) return sfx;
 
   // No directory at the end: perhaps a ZIP whose end was cut off.
-  sfx->program = UniqueFd(open(program.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!sfx->program.valid()) return nullptr;
-  std::optional<off_t> start = FindZipSignature(sfx->program.get(), 0);
-  while (start && !EntryStartsAt(sfx->program.get(), *start)) {
-    start = FindZipSignature(sfx->program.get(), *start + 1);
+  std::optional<int64_t> start = FindZipSignature(*program, 0);
+  while (start && !EntryStartsAt(program, *start)) {
+    start = FindZipSignature(*program, *start + 1);
   }
   if (!start) return nullptr;
-  sfx->reader = OpenStream(sfx->program.get(), *start);
+  sfx->source = std::make_unique<ArchiveSource>(program, *start);
+  sfx->reader = OpenStream(*sfx->source);
   if (!sfx->reader) return nullptr;
   sfx->endMissing = true;
   return sfx;

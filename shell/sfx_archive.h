@@ -3,19 +3,12 @@
 
 #include <locale.h>
 
-#include <filesystem>
 #include <memory>
 
-#include "base/unique_fd.h"
-
-struct archive;
+#include "dos/read_only_file.h"
+#include "shell/archive_source.h"
 
 namespace krx::shell {
-
-struct ArchiveFree {
-  void operator()(archive* reader) const;
-};
-using ArchiveReader = std::unique_ptr<archive, ArchiveFree>;
 
 // While it lives, this thread reads and converts text as UTF-8, whatever the program's locale,
 // so that entry names come out of libarchive the same way everywhere.
@@ -35,8 +28,8 @@ class Utf8Names {
 // UTF-8: names a ZIP marks as UTF-8 as they are, all others read as code page 437.
 struct SfxArchive {
   Utf8Names names;  // first: the readers below convert names under it
-  UniqueFd program;
-  ArchiveReader reader;
+  std::unique_ptr<ArchiveSource> source;
+  ArchiveReader reader;  // reads from `source`
   // The ZIP directory at the archive's end is missing (a cut-off file): the entries are read
   // one after another as far as the data goes, and the archive counts as damaged.
   bool endMissing = false;
@@ -45,6 +38,6 @@ struct SfxArchive {
 // Opens the archive in a program: ZIP data after a DOS stub, with or without its offsets
 // counting the stub, or LHA data after a stub. Null when the program holds no archive that can
 // be read, such as an ordinary DOS program.
-std::unique_ptr<SfxArchive> OpenSelfExtractor(const std::filesystem::path& program);
+std::unique_ptr<SfxArchive> OpenSelfExtractor(std::shared_ptr<const dos::ReadOnlyFile> program);
 
 }  // namespace krx::shell

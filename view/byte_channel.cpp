@@ -8,10 +8,13 @@ namespace krx::view {
 
 ByteChannel::ByteChannel(size_t blockSize) : block_(std::max<size_t>(blockSize, 1)) {}
 
-bool ByteChannel::Open(const std::filesystem::path& path) { return file_.Open(path); }
+bool ByteChannel::Open(std::shared_ptr<const dos::ReadOnlyFile> file) {
+  file_ = std::move(file);
+  return file_ != nullptr;
+}
 
 size_t ByteChannel::ReadBytesAt(int64_t position, std::span<char> out) const {
-  return file_.ReadAt(position - 1, out);
+  return file_ ? file_->ReadAt(position - 1, out) : 0;
 }
 
 std::optional<int64_t> ByteChannel::FindCrBackward(

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
-#include "view/read_only_file.h"
+#include "dos/read_only_file.h"
 #include "view/text_channel.h"
 
 namespace krx::view {
@@ -18,8 +18,9 @@ class ByteChannel {
  public:
   explicit ByteChannel(size_t blockSize = kDefaultBlockSize);
 
-  // A channel that failed to open delivers no bytes.
-  bool Open(const std::filesystem::path& path);
+  // Reads `file`, shared with the other channel; without one (a file that failed to open) the
+  // channel delivers no bytes. False then.
+  bool Open(std::shared_ptr<const dos::ReadOnlyFile> file);
 
   // The bytes from text position `position` on, as many as fit in `out` and the file holds.
   size_t ReadBytesAt(int64_t position, std::span<char> out) const;
@@ -31,7 +32,7 @@ class ByteChannel {
                                         const std::function<bool(int64_t)>& visit) const;
 
  private:
-  ReadOnlyFile file_;
+  std::shared_ptr<const dos::ReadOnlyFile> file_;
   mutable std::vector<char> block_;
 };
 

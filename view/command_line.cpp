@@ -1,9 +1,8 @@
 // The command text, the host-file argument and the field rule.
 #include "view/command_line.h"
 
-#include <system_error>
-
 #include "base/ascii_upper.h"
+#include "dos/host_file.h"
 
 namespace krx::view {
 std::string CommandTail(std::span<const std::string> args) {
@@ -49,19 +48,17 @@ CommandText ParseCommandText(std::string_view tail) {
   return result;
 }
 
-std::optional<HostFileArgument> FindHostFileArgument(
-    std::span<const std::string> args, const std::filesystem::path& currentDirectory) {
+std::optional<HostFileArgument> FindHostFileArgument(std::span<const std::string> args,
+                                                     const dos::HostSetup& host) {
   HostFileArgument found;
   if (!args.empty() && AsciiUpper(args.back()) == kMonochromeSwitch) {
     found.monochromeSwitch = true;
     args = args.first(args.size() - 1);
   }
   found.typed = CommandTail(args);
-  found.path = currentDirectory / found.typed;
-  std::error_code error;
-  if (found.typed.empty() || !std::filesystem::is_regular_file(found.path, error)) {
-    return std::nullopt;
-  }
+  auto file = dos::FindTypedHostFile(host, found.typed);
+  if (!file) return std::nullopt;
+  found.file = std::move(*file);
   return found;
 }
 

@@ -2,11 +2,14 @@
 // file named by the arguments, and the field rule of typed answers.
 #pragma once
 
-#include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "dos/dos_world.h"
+#include "dos/read_only_file.h"
 
 namespace krx::view {
 
@@ -29,15 +32,16 @@ std::string CommandTail(std::span<const std::string> args);
 CommandText ParseCommandText(std::string_view tail);
 
 struct HostFileArgument {
-  std::string typed;  // the name as typed (UTF-8)
-  std::filesystem::path path;
+  std::string typed;                              // the name as typed (UTF-8)
+  std::shared_ptr<const dos::ReadOnlyFile> file;  // null when it is there but cannot be read
   bool monochromeSwitch = false;
 };
 
 // The host file the arguments name exactly as typed (joined by blanks, less a last argument
-// "/M" in either case; relative to `currentDirectory`), when there is such a regular file.
+// "/M" in either case; relative to the host's current directory), when there is such a regular
+// file.
 std::optional<HostFileArgument> FindHostFileArgument(std::span<const std::string> args,
-                                                     const std::filesystem::path& currentDirectory);
+                                                     const dos::HostSetup& host);
 
 // The first field of a typed line: leading blanks skipped; then the text between double quotes
 // (to the end when the closing one is missing), or else the text up to the first comma.

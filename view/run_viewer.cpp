@@ -2,7 +2,7 @@
 // command loop, and the last screen.
 #include "view/run_viewer.h"
 
-#include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "base/cp437.h"
@@ -17,14 +17,15 @@ namespace {
 // The DOS existence test looks at no more of the name than this.
 constexpr size_t kLongestFoundName = 79;
 
-// The host file to show for a DOS name: the first file (not a directory) that matches it.
-std::optional<std::filesystem::path> FindDosFile(const dos::HostSetup& host,
-                                                 std::string_view fileName) {
+// The file to show for a DOS name: the first file (not a directory) that matches it, opened (null
+// when it cannot be read); nullopt when none matches.
+std::optional<std::shared_ptr<const dos::ReadOnlyFile>> FindDosFile(const dos::HostSetup& host,
+                                                                    std::string_view fileName) {
   const dos::DosWorld world(host);
   const std::vector<dos::DirEntry> found = world.Find(fileName.substr(0, kLongestFoundName),
                                                       dos::kReadOnly | dos::kHidden | dos::kSystem);
   if (found.empty()) return std::nullopt;
-  return found.front().hostPath;
+  return world.OpenFile(found.front());
 }
 
 }  // namespace
@@ -41,8 +42,7 @@ int RunViewer(Console& con, std::span<const std::string> args, const dos::HostSe
   ViewerState& state = viewer.state;
   const bool monochromeDisplay = con.settings.displayInfo.screenMemory == ScreenMemory::Monochrome;
 
-  const std::optional<HostFileArgument> hostFile =
-      FindHostFileArgument(args, host.currentDirectory);
+  const std::optional<HostFileArgument> hostFile = FindHostFileArgument(args, host);
   const std::string typedFile = hostFile ? Utf8ToCp437(hostFile->typed) : std::string();
   const CommandText command = hostFile
                                   ? CommandText{typedFile, hostFile->monochromeSwitch, typedFile}
@@ -55,8 +55,8 @@ int RunViewer(Console& con, std::span<const std::string> args, const dos::HostSe
     return kExitOk;
   }
   const std::string shownName = command.fileName.empty() ? state.fileName : command.shownName;
-  const std::optional<std::filesystem::path> file =
-      hostFile ? hostFile->path : FindDosFile(host, state.fileName);
+  const std::optional<std::shared_ptr<const dos::ReadOnlyFile>> file =
+      hostFile ? hostFile->file : FindDosFile(host, state.fileName);
   if (!file) {
     ExitViewer(con, shownName + std::string(kNotFoundSuffix));
     return kExitNoFile;

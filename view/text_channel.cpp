@@ -8,13 +8,16 @@ namespace krx::view {
 
 TextChannel::TextChannel(size_t blockSize) : buffer_(std::max<size_t>(blockSize, 1)) {}
 
-bool TextChannel::Open(const std::filesystem::path& path) { return file_.Open(path); }
+bool TextChannel::Open(std::shared_ptr<const dos::ReadOnlyFile> file) {
+  file_ = std::move(file);
+  return file_ != nullptr;
+}
 
 bool TextChannel::HaveByte() {
   if (index_ < filled_) return true;
   bufferStart_ += static_cast<int64_t>(filled_);
   index_ = 0;
-  filled_ = file_.ReadAt(bufferStart_, buffer_);
+  filled_ = ReadAt(bufferStart_ + 1, buffer_);
   return filled_ > 0;
 }
 

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "view/read_only_file.h"
+#include "dos/read_only_file.h"
 
 namespace krx::view {
 
@@ -25,9 +25,10 @@ class TextChannel {
  public:
   explicit TextChannel(size_t blockSize = kDefaultBlockSize);
 
-  // A channel that failed to open reads as an empty file.
-  bool Open(const std::filesystem::path& path);
-  int64_t Length() const { return file_.Size(); }
+  // Reads `file`, shared with the other channel; without one (a file that failed to open) the
+  // channel reads as an empty file. False then.
+  bool Open(std::shared_ptr<const dos::ReadOnlyFile> file);
+  int64_t Length() const { return file_ ? file_->Size() : 0; }
 
   // Reads the line at the text position into `lineBuffer` (its first 80 characters, filled up
   // with blanks) and leaves the position just after the line's CR and one LF. The line ends
@@ -44,14 +45,14 @@ class TextChannel {
   size_t BlockSize() const { return buffer_.size(); }
   // Bytes from a text position on, read past the channel's own buffer (for block searches).
   size_t ReadAt(int64_t position, std::span<char> out) const {
-    return file_.ReadAt(position - 1, out);
+    return file_ ? file_->ReadAt(position - 1, out) : 0;
   }
 
  private:
   // Makes sure the buffer holds the byte at the text position; false at the end of the file.
   bool HaveByte();
 
-  ReadOnlyFile file_;
+  std::shared_ptr<const dos::ReadOnlyFile> file_;
   std::vector<char> buffer_;
   int64_t bufferStart_ = 0;  // file offset of buffer_[0]
   size_t filled_ = 0;        // bytes of buffer_ that hold file data

@@ -1,4 +1,4 @@
-// Writing through a temporary file, and removing live temporary files.
+// Writing through a temporary file.
 #include "dos/atomic_file.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,6 @@
 
 #include <cerrno>
 
-#include "dos/temporary_files.h"
 #include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
@@ -14,11 +13,11 @@ namespace {
 
 TEST_F(DosTest, NothingAppearsUnderTheTargetNameBeforeCommit) {
   {
-    AtomicFile file(c / "OUT.BIN");
-    ASSERT_TRUE(file.Write(std::string("\0\x01\xFF", 3)));
+    AtomicFile file(HostFolder::Open(c), "OUT.BIN");
+    ASSERT_EQ(file.Write(std::string("\0\x01\xFF", 3)), std::error_code());
     EXPECT_FALSE(fs::exists(c / "OUT.BIN"));
     EXPECT_EQ(TemporaryFilesIn(c), 1);
-    ASSERT_TRUE(file.Commit(IfExists::kKeep));
+    ASSERT_EQ(file.Commit(IfExists::kKeep), std::error_code());
   }
   EXPECT_EQ(Read(c / "OUT.BIN"), std::string("\0\x01\xFF", 3));
   EXPECT_EQ(TemporaryFilesIn(c), 0);
@@ -27,8 +26,8 @@ TEST_F(DosTest, NothingAppearsUnderTheTargetNameBeforeCommit) {
 TEST_F(DosTest, AnUncommittedFileIsRemoved) {
   File("OUT.BIN", "old");
   {
-    AtomicFile file(c / "OUT.BIN");
-    ASSERT_TRUE(file.Write("half"));
+    AtomicFile file(HostFolder::Open(c), "OUT.BIN");
+    ASSERT_EQ(file.Write("half"), std::error_code());
   }
   EXPECT_EQ(Read(c / "OUT.BIN"), "old");
   EXPECT_EQ(TemporaryFilesIn(c), 0);
@@ -48,10 +47,10 @@ TEST_P(CommitTest, ReplacesOnlyWhatItMay) {
   const CommitCase& test = GetParam();
   File("OUT.BIN", "old");
   if (test.readOnlyTarget) fs::permissions(c / "OUT.BIN", fs::perms::owner_read);
-  AtomicFile file(c / "OUT.BIN");
-  ASSERT_TRUE(file.Write("new"));
-  EXPECT_EQ(file.Commit(test.ifExists), test.committed);
-  EXPECT_EQ(file.error(), test.error);
+  AtomicFile file(HostFolder::Open(c), "OUT.BIN");
+  ASSERT_EQ(file.Write("new"), std::error_code());
+  EXPECT_EQ(!file.Commit(test.ifExists), test.committed);
+  EXPECT_EQ(file.error().value(), test.error);
   EXPECT_EQ(Read(c / "OUT.BIN"), test.committed ? "new" : "old");
   EXPECT_EQ(TemporaryFilesIn(c), 0);
 }
@@ -68,38 +67,26 @@ TEST_F(DosTest, AReplacedFileKeepsItsPermissionsUnlessToldOtherwise) {
   File("RUN.EXE", "old");
   fs::permissions(c / "RUN.EXE", fs::perms::owner_all);
   {
-    AtomicFile file(c / "RUN.EXE");
-    ASSERT_TRUE(file.Write("new") && file.Commit(IfExists::kReplace));
+    AtomicFile file(HostFolder::Open(c), "RUN.EXE");
+    ASSERT_TRUE(!file.Write("new") && !file.Commit(IfExists::kReplace));
   }
   EXPECT_EQ(fs::status(c / "RUN.EXE").permissions(), fs::perms::owner_all);
   {
-    AtomicFile file(c / "RUN.EXE");
+    AtomicFile file(HostFolder::Open(c), "RUN.EXE");
     file.SetMode(0640);
-    ASSERT_TRUE(file.Write("newer") && file.Commit(IfExists::kReplace));
+    ASSERT_TRUE(!file.Write("newer") && !file.Commit(IfExists::kReplace));
   }
   EXPECT_EQ(fs::status(c / "RUN.EXE").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(DosTest, AFileInAMissingFolderFailsAtOnce) {
-  AtomicFile file(c / "MISSING" / "OUT.BIN");
-  EXPECT_FALSE(file.ok());
-  EXPECT_EQ(file.error(), ENOENT);
-  EXPECT_FALSE(file.Write("x"));
-  EXPECT_FALSE(file.Commit(IfExists::kReplace));
-  EXPECT_EQ(file.ErrorText(), "No such file or directory");
-}
-
-TEST_F(DosTest, LiveTemporaryFilesCanBeRemovedFromOutside) {
-  AtomicFile first(c / "ONE.BIN");
-  AtomicFile second(c / "TWO.BIN");
-  ASSERT_TRUE(first.ok() && second.ok());
-  EXPECT_EQ(TemporaryFilesIn(c), 2);
-  RemoveLiveTemporaryFiles();
-  EXPECT_EQ(TemporaryFilesIn(c), 0);
-  RemoveLiveTemporaryFiles();  // again: nothing left to do
-  File("ONE.BIN", "kept");     // a later file of that name is not the temporary's
-  EXPECT_EQ(Read(c / "ONE.BIN"), "kept");
+  AtomicFile file(HostFolder::Open(c / "MISSING"), "OUT.BIN");
+  EXPECT_TRUE(file.error());
+  EXPECT_EQ(file.error().value(), ENOENT);
+  EXPECT_TRUE(file.Write("x"));
+  EXPECT_TRUE(file.Commit(IfExists::kReplace));
+  EXPECT_EQ(file.error().message(), "No such file or directory");
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(DosTest, TheDefaultDriveCIsMadeWhenFirstNeeded) {
   const fs::path driveC = tmp / "home" / ".local" / "share" / "krx" / "drive_c";
   DosWorld world(setup);
   EXPECT_TRUE(DirectoryExists(world, "C:\\"));
-  EXPECT_TRUE(fs::is_directory(driveC));
+  EXPECT_FALSE(fs::exists(driveC));  // a question makes nothing
   world.MakeDirectory("C:\\LOG-KRX");
   EXPECT_TRUE(fs::is_directory(driveC / "LOG-KRX"));
 }

@@ -11,8 +11,8 @@
 #include <map>
 #include <string>
 
+#include "dos/atomic_file.h"
 #include "dos/dos_world.h"
-#include "dos/temporary_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace krx::dos {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/host_path_of.h"
 #include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
@@ -25,9 +26,9 @@ TEST_P(ResolveTest, LeadsToTheHostFolderOfItsDrive) {
   ASSERT_TRUE(resolved.has_value());
   EXPECT_EQ(resolved->DosPath(), test.resolved);
   if (test.host == nullptr) {
-    EXPECT_TRUE(resolved->hostPath.empty());
+    EXPECT_TRUE(HostPathOf(*resolved).empty());
   } else {
-    EXPECT_EQ(resolved->hostPath, *test.host ? c / test.host : c);
+    EXPECT_EQ(HostPathOf(*resolved), *test.host ? c / test.host : c);
   }
 }
 
@@ -63,10 +64,10 @@ TEST_F(DosTest, AnExactSpellingWinsOverOtherCases) {
   File("readme.txt", "small");
   File("README.TXT", "large");
   DosWorld world = World();
-  EXPECT_EQ(world.Resolve("README.TXT")->hostPath, c / "README.TXT");
-  EXPECT_EQ(world.Resolve("readme.txt")->hostPath, c / "readme.txt");
+  EXPECT_EQ(HostPathOf(*world.Resolve("README.TXT")), c / "README.TXT");
+  EXPECT_EQ(HostPathOf(*world.Resolve("readme.txt")), c / "readme.txt");
   // Any other spelling takes one of them, the same one every time.
-  EXPECT_EQ(world.Resolve("ReadMe.Txt")->hostPath, world.Resolve("rEADME.TXT")->hostPath);
+  EXPECT_EQ(HostPathOf(*world.Resolve("ReadMe.Txt")), HostPathOf(*world.Resolve("rEADME.TXT")));
 }
 
 TEST_F(DosTest, NamesAreCp437OnTheDosSideAndUtf8OnTheHost) {
@@ -77,7 +78,7 @@ TEST_F(DosTest, NamesAreCp437OnTheDosSideAndUtf8OnTheHost) {
   EXPECT_EQ(found[0].name, "\x90T\x90.TXT");
   EXPECT_TRUE(FileExists(world, "\x90T\x90.TXT"));
   EXPECT_TRUE(FileExists(world, "\x82t\x82.txt"));  // "été.txt": accented letters fold too
-  EXPECT_EQ(Read(world.Resolve("\x82T\x82.TXT")->hostPath), "summer");
+  EXPECT_EQ(Read(HostPathOf(*world.Resolve("\x82T\x82.TXT"))), "summer");
 
   world.WriteTextFile("\x82T\x82.NEW", {"x"});
   EXPECT_TRUE(fs::exists(c / "\xC3\xA9T\xC3\xA9.NEW"));  // "éTé.NEW"
@@ -89,7 +90,7 @@ TEST_F(DosTest, HostNamesCp437CannotShowReadAsQuestionMarks) {
   const auto found = world.Find("*.TXT", 0);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].name, "?.TXT");
-  EXPECT_EQ(world.Resolve(found[0].name)->hostPath, c / "\xE6\x97\xA5.TXT");
+  EXPECT_EQ(HostPathOf(*world.Resolve(found[0].name)), c / "\xE6\x97\xA5.TXT");
 }
 
 TEST(ParseDosPathTest, SplitsDriveRootAndParts) {
@@ -107,6 +108,31 @@ TEST(ParseDosPathTest, SplitsDriveRootAndParts) {
   EXPECT_FALSE(bare->trailingSeparator);
 
   EXPECT_FALSE(ParseDosPath(std::string_view("A\0B", 3)).has_value());
+}
+
+TEST(DosPathTextTest, PathsAsTypedSplitAndJoinAtRootsToo) {
+  const struct {
+    std::string_view path, folder, last, untrailed;
+  } cases[] = {
+      {"A:\\KIT\\*.DOC", "A:\\KIT\\", "*.DOC", "A:\\KIT\\*.DOC"},
+      {"A:*.DOC", "A:", "*.DOC", "A:*.DOC"},
+      {"*.DOC", "", "*.DOC", "*.DOC"},
+      {"C:\\LOG\\\\", "C:\\LOG\\\\", "", "C:\\LOG"},
+      {"C:\\", "C:\\", "", "C:\\"},
+      {"\\", "\\", "", "\\"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FolderPrefix(c.path), c.folder) << c.path;
+    EXPECT_EQ(LastPart(c.path), c.last) << c.path;
+    EXPECT_EQ(WithoutTrailingSeparators(c.path), c.untrailed) << c.path;
+  }
+  EXPECT_EQ(JoinDosPath("C:\\X", "A"), "C:\\X\\A");
+  EXPECT_EQ(JoinDosPath("C:\\", "A"), "C:\\A");
+  EXPECT_EQ(JoinDosPath("C:", "A"), "C:A");
+  EXPECT_EQ(JoinDosPath("", "A"), "A");
+  EXPECT_EQ(JoinParts({"KIT", "SUB"}), "KIT\\SUB");
+  EXPECT_EQ(JoinDirectory({"KIT", "SUB"}), "\\KIT\\SUB");
+  EXPECT_EQ(JoinDirectory({}), "\\");
 }
 
 }  // namespace

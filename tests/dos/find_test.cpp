@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "dos/host_path_of.h"
 #include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
@@ -51,7 +52,7 @@ TEST_F(DosTest, FindReportsAttributesSizeAndHostPath) {
   EXPECT_EQ(found[0].attr, kHidden);
   EXPECT_EQ(found[1].attr, 0);
   EXPECT_EQ(found[1].size, 5u);
-  EXPECT_EQ(found[1].hostPath, c / "A.DOC");
+  EXPECT_EQ(HostPathOf(found[1]), c / "A.DOC");
   EXPECT_EQ(found[2].attr, kReadOnly);
   EXPECT_EQ(found[3].attr, kDirectory);
 }

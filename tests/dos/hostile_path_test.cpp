@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dos/host_path_of.h"
 #include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
@@ -80,10 +81,10 @@ const HostilePath kHostilePaths[] = {
 TEST_P(HostileTest, ResolvesOnlyInsideTheDrive) {
   DosWorld world = World();
   const auto resolved = world.Resolve(GetParam().path);
-  if (!resolved || resolved->hostPath.empty()) return;
+  if (!resolved || HostPathOf(*resolved).empty()) return;
   char real[PATH_MAX];
   // Whatever part of the path exists must really lie inside c, links followed.
-  fs::path existing = resolved->hostPath;
+  fs::path existing = HostPathOf(*resolved);
   std::error_code error;
   while (!fs::exists(fs::symlink_status(existing, error)) && existing != c) {
     existing = existing.parent_path();
@@ -97,7 +98,7 @@ TEST_P(HostileTest, FindsNothingOutsideTheDrive) {
   DosWorld world = World();
   EXPECT_FALSE(FileExists(world, GetParam().path));
   for (const DirEntry& entry : world.Find(GetParam().path, kHidden | kSystem | kDirectory)) {
-    EXPECT_TRUE(entry.hostPath.native().starts_with(c.native() + "/")) << entry.hostPath;
+    EXPECT_TRUE(HostPathOf(entry).native().starts_with(c.native() + "/")) << HostPathOf(entry);
   }
 }
 

@@ -93,9 +93,9 @@ TEST_F(FinishInstallTest, AFailedCommandMakesTheInstallationIncomplete) {
   in().state.runName = "LOG-KRX";
   in().failedCommands = {{"LOGKRX.EXE C:\\LOG-KRX\\ ", 1, "Archive damaged - B.DAT"}};
   EXPECT_EQ(Finish(), install::kExitNormal);
-  EXPECT_EQ(install::FailureReport(in().failedCommands),
-            std::vector<std::string>{
-                "\"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Archive damaged - B.DAT"});
+  EXPECT_EQ(
+      install::FailureReport(in().failedCommands),
+      std::vector<std::string>{"\"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Archive damaged - B.DAT"});
   const std::string rows[] = {"The installation is INCOMPLETE! From now on,",
                               "when you want to run LOG-KRX, you must be in",
                               "the C:\\LOG-KRX directory.",

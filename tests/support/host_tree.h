@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/temporary_files.h"
+#include "dos/atomic_file.h"
 
 namespace krx::test {
 

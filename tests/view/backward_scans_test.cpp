@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "dos/host_file.h"
 #include "tests/support/reference_reader.h"
 #include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"
@@ -48,7 +49,7 @@ TEST(BackwardScansTest, EndWhereTheByteByByteScansEndForEveryPageStart) {
     for (size_t blockSize : kBlockSizes) {
       SCOPED_TRACE(file.name + ", block " + std::to_string(blockSize));
       ByteChannel bytes(blockSize);
-      ASSERT_TRUE(bytes.Open(dir / "f"));
+      ASSERT_TRUE(bytes.Open(dos::OpenHostFile(dir / "f")));
       // Every page start in small files; a stride that still meets every parity in large ones.
       const int64_t stride = length > 1600 ? 7 : 1;
       for (int64_t topPos = 1; topPos <= length + 1; topPos += stride) {
@@ -67,7 +68,7 @@ TEST(BackwardScansTest, PageUpCountsAPairHoldingTwoCrsOnce) {
   const auto scan = [&](const std::string& file, int64_t topPos) {
     WriteFile(dir / "f", file);
     ByteChannel bytes(4);
-    EXPECT_TRUE(bytes.Open(dir / "f"));
+    EXPECT_TRUE(bytes.Open(dos::OpenHostFile(dir / "f")));
     EXPECT_EQ(PageUpScan(bytes, topPos), test::ReferencePageUpScan(file, topPos));
     return PageUpScan(bytes, topPos);
   };
@@ -83,7 +84,7 @@ TEST(BackwardScansTest, BytesMissingFromAShrunkFileCountAsNoCr) {
   const std::string file = NumberedLines(40);
   WriteFile(dir / "f", file);
   ByteChannel bytes(7);
-  ASSERT_TRUE(bytes.Open(dir / "f"));
+  ASSERT_TRUE(bytes.Open(dos::OpenHostFile(dir / "f")));
   std::filesystem::resize_file(dir / "f", 100);
   const std::string shrunk = file.substr(0, 100);
   EXPECT_EQ(PageUpScan(bytes, 300), test::ReferencePageUpScan(shrunk, 300));

@@ -80,8 +80,8 @@ TEST(CommandLineTest, FirstFieldOfATypedLine) {
 
 TEST(CommandLineTest, HostFileArgumentNamesAnExistingFileAsTyped) {
   TempDir dir;
-  WriteFile(dir / "docs" / "manual.txt", "x");
-  WriteFile(dir / "my file.txt", "x");
+  WriteFile(dir / "docs" / "manual.txt", "manual");
+  WriteFile(dir / "my file.txt", "my file");
   std::filesystem::create_directories(dir / "folder");
   struct HostCase {
     std::vector<std::string> args;
@@ -104,12 +104,15 @@ TEST(CommandLineTest, HostFileArgumentNamesAnExistingFileAsTyped) {
   };
   for (const HostCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
-    const std::optional<HostFileArgument> found = FindHostFileArgument(c.args, dir.path());
+    const std::optional<HostFileArgument> found =
+        FindHostFileArgument(c.args, dos::HostSetup{{}, dir.path()});
     ASSERT_EQ(found.has_value(), c.typed.has_value());
     if (!found) continue;
     EXPECT_EQ(found->typed, *c.typed);
-    EXPECT_TRUE(std::filesystem::equivalent(found->path, dir / "docs" / "manual.txt") ||
-                std::filesystem::equivalent(found->path, dir / "my file.txt"));
+    ASSERT_NE(found->file, nullptr);
+    std::string start(found->file->Size(), '\0');
+    found->file->ReadAt(0, start);
+    EXPECT_TRUE(start == "manual" || start == "my file") << start;
     EXPECT_EQ(found->monochromeSwitch, c.monochrome);
   }
 }

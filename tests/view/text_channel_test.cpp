@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "dos/host_file.h"
 #include "tests/support/reference_reader.h"
 #include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"
@@ -82,7 +83,7 @@ TEST(TextChannelTest, ReadsLinesByTheirEndsInEveryBlockSize) {
     for (size_t blockSize : kBlockSizes) {
       SCOPED_TRACE(c.name + ", block " + std::to_string(blockSize));
       TextChannel text(blockSize);
-      ASSERT_TRUE(text.Open(dir / "f"));
+      ASSERT_TRUE(text.Open(dos::OpenHostFile(dir / "f")));
       EXPECT_EQ(text.Length(), static_cast<int64_t>(c.file.size()));
       EXPECT_EQ(ReadAllLines(text), c.lines);
       EXPECT_EQ(text.TextPosition(), c.endsAt);
@@ -96,7 +97,7 @@ TEST(TextChannelTest, ReadsFromAnyPositionAsTheByteByByteReadingDoes) {
   WriteFile(dir / "f", file);
   for (size_t blockSize : {size_t{1}, size_t{5}, size_t{64}}) {
     TextChannel text(blockSize);
-    ASSERT_TRUE(text.Open(dir / "f"));
+    ASSERT_TRUE(text.Open(dos::OpenHostFile(dir / "f")));
     std::string line;
     // Jumps back and forth through the file.
     for (int64_t start = 1; start <= static_cast<int64_t>(file.size()) + 1; start += 37) {
@@ -121,11 +122,11 @@ TEST(TextChannelTest, ReadsFromAnyPositionAsTheByteByByteReadingDoes) {
 TEST(TextChannelTest, AFileThatCannotBeOpenedReadsAsEmpty) {
   TempDir dir;
   TextChannel text;
-  EXPECT_FALSE(text.Open(dir / "missing"));
+  EXPECT_FALSE(text.Open(dos::OpenHostFile(dir / "missing")));
   EXPECT_EQ(text.Length(), 0);
   EXPECT_TRUE(text.AtEndOfText());
   ByteChannel bytes;
-  EXPECT_FALSE(bytes.Open(dir / "missing"));
+  EXPECT_FALSE(bytes.Open(dos::OpenHostFile(dir / "missing")));
   char byte = 0;
   EXPECT_EQ(bytes.ReadBytesAt(1, std::span(&byte, 1)), 0u);
 }
@@ -134,7 +135,7 @@ TEST(TextChannelTest, AFileThatShrankWhileShownReadsToItsNewEnd) {
   TempDir dir;
   WriteFile(dir / "f", NumberedLines(100));
   TextChannel text(16);
-  ASSERT_TRUE(text.Open(dir / "f"));
+  ASSERT_TRUE(text.Open(dos::OpenHostFile(dir / "f")));
   std::string line;
   text.ReadTextLine(line);
   std::filesystem::resize_file(dir / "f", 20);

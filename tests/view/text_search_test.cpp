@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "dos/host_file.h"
 #include "tests/support/reference_reader.h"
 #include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"
@@ -63,7 +64,7 @@ TEST(TextSearchTest, FindsTheFirstLineHoldingTheTextWithinItsFirst80Characters) 
     for (size_t blockSize : {size_t{1}, size_t{3}, size_t{100}, kDefaultBlockSize}) {
       SCOPED_TRACE(c.name + ", block " + std::to_string(blockSize));
       TextChannel text(blockSize);
-      ASSERT_TRUE(text.Open(dir / "f"));
+      ASSERT_TRUE(text.Open(dos::OpenHostFile(dir / "f")));
       const SearchResult found = SearchText(text, c.start, c.pattern);
       EXPECT_EQ(found.position, c.position);
       EXPECT_EQ(found.matchColumn, c.column);
@@ -112,7 +113,7 @@ TEST(TextSearchTest, BlockSearchAgreesWithTheLineByLineReading) {
     const std::vector<std::string> patterns = PatternsFrom(mix.file, 5);
     for (size_t blockSize : {size_t{5}, size_t{61}, size_t{300}}) {
       TextChannel text(blockSize);
-      ASSERT_TRUE(text.Open(dir / "f"));
+      ASSERT_TRUE(text.Open(dos::OpenHostFile(dir / "f")));
       for (int64_t start = 1; start <= static_cast<int64_t>(mix.file.size()) + 1; start += 293) {
         for (const std::string& pattern : patterns) {
           const test::ReferenceMatch expected = ReferenceSearch(mix.file, start, pattern);

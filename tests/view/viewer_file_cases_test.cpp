@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "console/memory_backend.h"
+#include "dos/host_file.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"
@@ -104,8 +105,8 @@ TEST(LargeFileTest, MovesAndFindNextPastFourGiB) {
   MemoryBackend backend;
   Console con(backend);
   Viewer viewer(con);
-  ASSERT_TRUE(viewer.text.Open(file));
-  ASSERT_TRUE(viewer.bytes.Open(file));
+  ASSERT_TRUE(viewer.text.Open(dos::OpenHostFile(file)));
+  ASSERT_TRUE(viewer.bytes.Open(dos::OpenHostFile(file)));
   viewer.state.fileLength = viewer.text.Length();
   ASSERT_EQ(viewer.state.fileLength, kHole + static_cast<int64_t>(lines.size()));
   viewer.state.pattern = "LINE 50";

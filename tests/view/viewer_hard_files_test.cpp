@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/host_file.h"
 #include "tests/view/fixture_files.h"
 #include "tests/view/viewer_fixture.h"
 #include "view/draw_page.h"
@@ -120,7 +121,7 @@ TEST_F(HardFilesTest, AHundredMegabyteLineWithoutALineEnd) {
 TEST_F(HardFilesTest, APageThatFollowsOnShowsTheFileAsItIsNow) {
   WriteFile("A.TXT", test::NumberedLines(100));
   Viewer viewer(con);
-  ASSERT_TRUE(viewer.text.Open(PathOf("A.TXT")));
+  ASSERT_TRUE(viewer.text.Open(dos::OpenHostFile(PathOf("A.TXT"))));
   viewer.state.textAttr = kColourTextAttr;
   viewer.text.SetTextPosition(1);
   DrawPage(viewer);

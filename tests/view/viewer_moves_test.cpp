@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "console/memory_backend.h"
+#include "dos/host_file.h"
 #include "tests/view/fixture_files.h"
 #include "tests/view/viewer_fixture.h"
 #include "view/moves.h"
@@ -89,8 +90,8 @@ TEST_F(ViewerMovesTest, SlowMovesShowTheWorkingNotice) {
     backend = MemoryBackend();
     con = Console(backend);
     Viewer viewer(con);
-    ASSERT_TRUE(viewer.text.Open(PathOf("A.TXT")));
-    ASSERT_TRUE(viewer.bytes.Open(PathOf("A.TXT")));
+    ASSERT_TRUE(viewer.text.Open(dos::OpenHostFile(PathOf("A.TXT"))));
+    ASSERT_TRUE(viewer.bytes.Open(dos::OpenHostFile(PathOf("A.TXT"))));
     viewer.state.fileLength = viewer.text.Length();
     viewer.state.topPos = 500;
     move(viewer);

@@ -1,0 +1,126 @@
+// Host folder operations with the *at() calls.
+#include "dos/host_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace krx::dos {
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+bool IsLink(int folder, const std::string& name) {
+  struct stat info {};
+  return fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+}
+
+// A rename that never replaces, on file systems without RENAME_NOREPLACE: a hard link fails
+// atomically when the target exists.
+std::error_code RenameByLink(int from, const std::string& fromName, int to,
+                             const std::string& toName) {
+  struct stat info {};
+  if (fstatat(from, fromName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return LastError();
+  if (S_ISDIR(info.st_mode)) {
+    if (faccessat(to, toName.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) return ErrnoError(EEXIST);
+    return renameat(from, fromName.c_str(), to, toName.c_str()) == 0 ? std::error_code()
+                                                                     : LastError();
+  }
+  if (linkat(from, fromName.c_str(), to, toName.c_str(), 0) != 0) return LastError();
+  return unlinkat(from, fromName.c_str(), 0) == 0 ? std::error_code() : LastError();
+}
+
+}  // namespace
+
+HostResult<HostFolder> HostFolder::Open(const std::filesystem::path& path) {
+  UniqueFd fd(open(path.c_str(), kFolderFlags));
+  if (!fd.valid()) return {{}, LastError()};
+  return {HostFolder(std::move(fd)), {}};
+}
+
+HostResult<HostFolder> HostFolder::OpenChild(const std::string& name, bool make) const {
+  const int flags = kFolderFlags | O_NOFOLLOW;
+  UniqueFd child(openat(fd_.get(), name.c_str(), flags));
+  if (!child.valid() && errno == ENOENT && make &&
+      (mkdirat(fd_.get(), name.c_str(), 0777) == 0 || errno == EEXIST)) {
+    child = UniqueFd(openat(fd_.get(), name.c_str(), flags));
+  }
+  if (child.valid()) return {HostFolder(std::move(child)), {}};
+  const std::error_code error = LastError();
+  return {{}, IsLink(fd_.get(), name) ? ErrnoError(ELOOP) : error};
+}
+
+HostResult<HostFolder> HostFolder::Duplicate() const {
+  UniqueFd copy(fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0));
+  if (!copy.valid()) return {{}, LastError()};
+  return {HostFolder(std::move(copy)), {}};
+}
+
+std::error_code HostFolder::MakeChild(const std::string& name) const {
+  return mkdirat(fd_.get(), name.c_str(), 0777) == 0 ? std::error_code() : LastError();
+}
+
+HostResult<struct stat> HostFolder::Status(const std::string& name) const {
+  struct stat info {};
+  if (fstatat(fd_.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {{}, LastError()};
+  return {info, {}};
+}
+
+std::vector<std::string> HostFolder::Names() const {
+  std::vector<std::string> names;
+  const int copy = fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return names;
+  DIR* dir = fdopendir(copy);
+  if (!dir) {
+    close(copy);
+    return names;
+  }
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+HostResult<std::shared_ptr<const ReadOnlyFile>> HostFolder::OpenFile(
+    const std::string& name) const {
+  UniqueFd file(openat(fd_.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+  if (!file.valid()) return {nullptr, LastError()};
+  return {std::make_shared<const ReadOnlyFile>(std::move(file)), {}};
+}
+
+HostResult<UniqueFd> HostFolder::CreateFile(const std::string& name, mode_t mode) const {
+  UniqueFd file(openat(fd_.get(), name.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode));
+  if (!file.valid()) return {UniqueFd(), LastError()};
+  return {std::move(file), {}};
+}
+
+std::error_code HostFolder::Remove(const std::string& name) const {
+  return unlinkat(fd_.get(), name.c_str(), 0) == 0 ? std::error_code() : LastError();
+}
+
+std::error_code HostFolder::Rename(const std::string& from, const HostFolder& target,
+                                   const std::string& to, bool replace) const {
+  const int toFd = target.fd_.get();
+  if (replace) {
+    return renameat(fd_.get(), from.c_str(), toFd, to.c_str()) == 0 ? std::error_code()
+                                                                    : LastError();
+  }
+  if (renameat2(fd_.get(), from.c_str(), toFd, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return LastError();
+  return RenameByLink(fd_.get(), from, toFd, to);
+}
+
+bool ReadOnlyForUser(const struct stat& info) {
+  if (info.st_uid == geteuid()) return (info.st_mode & S_IWUSR) == 0;
+  if (info.st_gid == getegid()) return (info.st_mode & S_IWGRP) == 0;
+  return (info.st_mode & S_IWOTH) == 0;
+}
+
+}  // namespace krx::dos

@@ -1,0 +1,58 @@
+// An open host folder and the operations on the names in it. Names are reached relative to the
+// open folder, so a folder renamed or replaced on the way cannot redirect them, and a link in a
+// folder's place is never followed.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/unique_fd.h"
+#include "dos/host_error.h"
+#include "dos/read_only_file.h"
+
+namespace krx::dos {
+
+class HostFolder {
+ public:
+  HostFolder() = default;
+
+  // The folder at a host path, links on the way followed (a drive's own folder may be one).
+  static HostResult<HostFolder> Open(const std::filesystem::path& path);
+
+  // The folder `name` in this one, made first when missing and `make` is set; a link in its
+  // place is refused with ELOOP, never followed.
+  HostResult<HostFolder> OpenChild(const std::string& name, bool make = false) const;
+  // The same folder once more, for an owner that outlives this handle.
+  HostResult<HostFolder> Duplicate() const;
+
+  std::error_code MakeChild(const std::string& name) const;
+  // A name's own status (a link's, not its target's).
+  HostResult<struct stat> Status(const std::string& name) const;
+  // Every name in the folder but "." and "..", sorted by their bytes; empty when it cannot be read.
+  std::vector<std::string> Names() const;
+
+  // Opens a file for reading; a link is refused with ELOOP.
+  HostResult<std::shared_ptr<const ReadOnlyFile>> OpenFile(const std::string& name) const;
+  // Makes a new file for writing, failing with EEXIST when the name is taken.
+  HostResult<UniqueFd> CreateFile(const std::string& name, mode_t mode) const;
+  std::error_code Remove(const std::string& name) const;
+  // Gives `from` the name `to` in `target`; an existing `to` is replaced only when `replace` is
+  // set, and otherwise the rename fails with EEXIST.
+  std::error_code Rename(const std::string& from, const HostFolder& target, const std::string& to,
+                         bool replace) const;
+
+ private:
+  explicit HostFolder(UniqueFd fd) : fd_(std::move(fd)) {}
+
+  UniqueFd fd_;
+};
+
+// Read-only as the permission bits say for this user (the owner's, group's or others' write
+// bit), so that a file reads the same way when the program runs as root.
+bool ReadOnlyForUser(const struct stat& info);
+
+}  // namespace krx::dos
