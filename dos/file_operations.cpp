@@ -44,7 +44,7 @@ Resolved Changeable(const DosWorld& world, const std::string& operation, std::st
 // A new name DOS does not accept is refused, as DOS refuses it.
 void RequireDosName(const std::string& operation, const Resolved& where) {
   if (!AcceptedDosName(where.parts.back())) {
-    throw DosError(operation, where.DosPath(), "invalid character in a DOS name");
+    Throw(operation, where.DosPath(), DriveError::kInvalidName);
   }
 }
 
