@@ -7,6 +7,8 @@
 
 #include "tests/e2e/installer_session.h"
 #include "tests/e2e/pty_screen.h"
+#include "tests/support/archive_builder.h"
+#include "tests/support/host_tree.h"
 #include "tests/support/temp_dir.h"
 
 namespace krx::test {
@@ -123,6 +125,26 @@ TEST_F(InstallDialogsTest, ADirectoryNameDosDoesNotAcceptIsRefused) {
         << pty.Output();
     EXPECT_TRUE(fs::is_empty(driveC.path()));
   }
+}
+
+// A wildcard entry that matches a folder already there counts as an existing target, as the
+// directory test finds it; the archive and the guide copy then fail, and no file takes the name.
+TEST_F(InstallDialogsTest, AWildcardEntryNeverBecomesAFileName) {
+  WriteFile(dist / "LOGKRX.EXE", DosStub() + MakeZip({{"LOG-KRX.EXE", "log program"}}));
+  WriteFile(dist / "GUIDE.DOC", "guide\r\n");
+  fs::create_directory(driveC / "LOG-KRX");
+  PtyScreen pty(Options());
+  ReachLocationDialog(pty);
+  pty.Press(tty::Enter);
+  EnterDirectory(pty, "\\LOG*");
+  Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y");
+  ASSERT_TRUE(pty.WaitForText(25, "HIT ANY KEY")) << pty.Dump();
+  EXPECT_TRUE(pty.Find("Cannot copy GUIDE.DOC - invalid character in a DOS name")) << pty.Dump();
+  pty.Press("x");
+  Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "N");
+  Answer(pty, 10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N");
+  EXPECT_EQ(pty.WaitExit(), 4);  // the launcher cannot be written there either
+  EXPECT_EQ(Snapshot(driveC.path()), (Tree{{"LOG-KRX", "(folder)"}})) << pty.Dump();
 }
 
 }  // namespace

@@ -58,6 +58,11 @@ TEST_F(CopyTest, CopiesAsDosDoes) {
        {"Path not found - C:\\NOPE\\", "        0 file(s) copied"},
        1,
        {"LOG-KRX"}},
+      {"COPY NOTES.TXT C:\\LOG*",
+       {"NOTES.TXT", "Cannot copy NOTES.TXT - invalid character in a DOS name",
+        "        0 file(s) copied"},
+       1,
+       {"LOG-KRX"}},
       {"COPY", {"Required parameter missing"}, 1, {"LOG-KRX"}},
       {"COPY *.DOC C:\\LOG-KRX EXTRA", {"Too many parameters - EXTRA"}, 1, {"LOG-KRX"}},
   };
