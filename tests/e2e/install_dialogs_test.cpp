@@ -113,7 +113,7 @@ TEST_F(InstallDialogsTest, ADirectoryNameDosDoesNotAcceptIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     PtyScreen pty(Options());
-    ReachLocationDialog(pty);
+    ASSERT_TRUE(ReachLocationDialog(pty));
     pty.Press(tty::Enter);
     EnterDirectory(pty, c.entry);
     ASSERT_TRUE(pty.WaitForText(21, "MAKE NEW DIRECTORY (Y/N)?")) << pty.Dump();

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/archive_builder.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/archive_builder.h"
 
 namespace krx::test {
 namespace {
