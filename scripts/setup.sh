@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libarchive-dev libgtest-dev
-          libvterm-dev zip clang libfuzzer-14-dev libclang-rt-14-dev)
+          libvterm-dev zip clang libfuzzer-14-dev libclang-rt-14-dev
+          jlha-utils p7zip-full unzip)
 
 missing=()
 for package in "${packages[@]}"; do
