@@ -16,7 +16,7 @@ case "$1" in
 esac
 
 build_packages=(cmake ninja-build g++ pkg-config libncurses-dev libarchive-dev)
-test_packages=(libgtest-dev libvterm-dev zip p7zip-full jlha-utils groff-base clang clang-format)
+test_packages=(libgtest-dev libvterm-dev zip unzip p7zip-full jlha-utils groff-base clang clang-format)
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

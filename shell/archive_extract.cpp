@@ -4,7 +4,9 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,6 +22,9 @@ namespace krx::shell {
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
+// The errno value the reader gives a format it cannot read (its ARCHIVE_ERRNO_FILE_FORMAT, which
+// archive.h does not export, on Linux); damaged data gives others.
+constexpr int kFormatError = EILSEQ;
 
 struct Extraction {
   archive* reader;
@@ -38,9 +43,14 @@ void Report(Extraction& x, std::string_view what, std::string_view name, std::st
   x.trouble = true;
 }
 
+// The reader's message as one line: some end in a line feed, which would leave an empty row.
 std::string ArchiveError(archive* reader) {
   const char* text = archive_error_string(reader);
-  return text ? Utf8ToCp437(text) : std::string(kUnreadableData);
+  std::string line = text ? Utf8ToCp437(text) : std::string(kUnreadableData);
+  line.erase(line.find_last_not_of(" \t\r\n") + 1);
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return line;
 }
 
 void ReportKept(Extraction& x, std::string_view name) {
@@ -85,11 +95,15 @@ Next UnpackFile(Extraction& x, archive_entry* entry, const std::vector<std::stri
     file.SetModificationTime({archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)});
   }
   std::array<char, kBlockSize> block;
-  for (;;) {
+  for (bool first = true;; first = false) {
     const la_ssize_t got = archive_read_data(x.reader, block.data(), block.size());
     if (got == 0) break;
     if (got < 0) {
-      Report(x, kArchiveDamaged, name, ArchiveError(x.reader));
+      // Before any data, a format error the reader can go on from is a method it cannot read
+      // (Deflate64, say) rather than damage.
+      const bool unreadable =
+          first && got != ARCHIVE_FATAL && archive_errno(x.reader) == kFormatError;
+      Report(x, unreadable ? kRefused : kArchiveDamaged, name, ArchiveError(x.reader));
       return got == ARCHIVE_FATAL ? Next::kStop : Next::kGoOn;
     }
     if (file.Write(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
@@ -130,6 +144,10 @@ Next UnpackEntry(Extraction& x, archive_entry* entry) {
   }
   if (type == AE_IFDIR) {
     MakeFolder(x, path.parts, name);
+    return Next::kGoOn;
+  }
+  if (archive_entry_is_encrypted(entry)) {
+    Report(x, kRefused, name, kEncrypted);
     return Next::kGoOn;
   }
   return UnpackFile(x, entry, path.parts, name);

@@ -58,24 +58,20 @@ ArchiveReader OpenLha(ArchiveSource& source) {
   return reader;
 }
 
-// The archive `open` finds in the program from `start` on, with its first entry's header read;
-// null when it cannot be opened or that header cannot be read. An archive without entries is
-// kept in `empty`, for when nothing better turns up.
-std::unique_ptr<SfxArchive> Try(const std::shared_ptr<const dos::ReadOnlyFile>& program,
-                                int64_t start, Open open,
-                                std::unique_ptr<SfxArchive>* empty = nullptr) {
-  auto sfx = std::make_unique<SfxArchive>();
-  sfx->source = std::make_unique<ArchiveSource>(program, start);
-  sfx->reader = open(*sfx->source);
-  if (!sfx->reader) return nullptr;
-  sfx->firstStatus = archive_read_next_header(sfx->reader.get(), &sfx->first);
-  if (sfx->firstStatus == ARCHIVE_EOF) {
-    if (empty && !*empty) *empty = std::move(sfx);
-    return nullptr;
-  }
-  if (sfx->firstStatus < ARCHIVE_WARN) return nullptr;
-  return sfx;
+// Opens in `sfx` the archive `open` finds in the program from `start` on, and reads its first
+// entry's header; the reader's status for that header (ARCHIVE_FATAL when the archive could not
+// be opened).
+int Try(SfxArchive& sfx, const std::shared_ptr<const dos::ReadOnlyFile>& program, int64_t start,
+        Open open) {
+  sfx.reader = nullptr;
+  sfx.source = std::make_unique<ArchiveSource>(program, start);
+  sfx.reader = open(*sfx.source);
+  sfx.firstStatus =
+      sfx.reader ? archive_read_next_header(sfx.reader.get(), &sfx.first) : ARCHIVE_FATAL;
+  return sfx.firstStatus;
 }
+
+bool Found(int status) { return status >= ARCHIVE_WARN && status != ARCHIVE_EOF; }
 
 // Where ZIP's entry signature next appears in the file at or after `from`, if anywhere.
 std::optional<int64_t> FindZipSignature(const dos::ReadOnlyFile& file, int64_t from) {
@@ -185,29 +181,33 @@ int NextEntry(SfxArchive& sfx, archive_entry** entry) {
 
 std::unique_ptr<SfxArchive> OpenSelfExtractor(std::shared_ptr<const dos::ReadOnlyFile> program) {
   if (!program) return nullptr;
-  std::unique_ptr<SfxArchive> empty;
+  // One archive, and so one Utf8Names, for every try: the readers convert names under it.
+  auto sfx = std::make_unique<SfxArchive>();
   // ZIP, with offsets that count the stub or (as the reader works out by itself when the
   // directory is not where they say) that do not.
-  if (auto sfx = Try(program, 0, OpenZipDirectory, &empty)) return sfx;
+  const int asStored = Try(*sfx, program, 0, OpenZipDirectory);
+  if (Found(asStored)) return sfx;
   // ZIP whose offsets do not count the stub where the reader cannot tell (ZIP64's records):
   // read from where its first entry starts.
   const std::optional<int64_t> zipStart = FindZipEntry(program);
-  if (zipStart && *zipStart > 0) {
-    if (auto sfx = Try(program, *zipStart, OpenZipDirectory, &empty)) return sfx;
+  if (zipStart && *zipStart > 0 && Found(Try(*sfx, program, *zipStart, OpenZipDirectory))) {
+    return sfx;
   }
   // LHA, from wherever a header starts whose checksum holds: a stub may hold bytes that look
   // like one.
   for (auto at = FindLhaHeader(*program, 0); at; at = FindLhaHeader(*program, *at + 1)) {
-    if (auto sfx = Try(program, *at, OpenLha)) return sfx;
+    if (Found(Try(*sfx, program, *at, OpenLha))) return sfx;
   }
   // No directory at the end: perhaps a ZIP whose end was cut off.
-  if (zipStart) {
-    if (auto sfx = Try(program, *zipStart, OpenZipStream, &empty)) {
-      sfx->endMissing = true;
-      return sfx;
-    }
+  if (zipStart && Found(Try(*sfx, program, *zipStart, OpenZipStream))) {
+    sfx->endMissing = true;
+    return sfx;
   }
-  return empty;
+  // A ZIP without entries.
+  if (asStored == ARCHIVE_EOF && Try(*sfx, program, 0, OpenZipDirectory) == ARCHIVE_EOF) {
+    return sfx;
+  }
+  return nullptr;
 }
 
 }  // namespace krx::shell

@@ -42,6 +42,7 @@ inline constexpr std::string_view kNotDosName = "name has characters DOS cannot 
 inline constexpr std::string_view kWildcardInName = "wildcard in name";
 inline constexpr std::string_view kLinkEntry = "link";
 inline constexpr std::string_view kSpecialEntry = "not a regular file";
+inline constexpr std::string_view kEncrypted = "encrypted";
 inline constexpr std::string_view kOutsideTarget = "leads outside the target folder";
 inline constexpr std::string_view kFolderInTheWay = "a folder of that name exists";
 inline constexpr std::string_view kLinkInTheWay = "a link is in the way";

@@ -55,9 +55,10 @@ time_t PackedTime() {
   return std::mktime(&local);
 }
 
-class RealArchiveTest : public ShellFixture, public ::testing::WithParamInterface<ArchiveKind> {
+// The files to pack, with the time they were last changed, and the tools that pack them.
+class ToolArchiveFixture : public ShellFixture {
  protected:
-  RealArchiveTest() {
+  ToolArchiveFixture() {
     WriteFile(files / "LOG-KRX.EXE", NoiseBytes(5000, 1));
     WriteFile(files / "README.TXT", "Read me first.\r\n");
     std::string text;
@@ -88,6 +89,9 @@ class RealArchiveTest : public ShellFixture, public ::testing::WithParamInterfac
   TempDir files;  // what is packed
   TempDir work;
 };
+
+class RealArchiveTest : public ToolArchiveFixture,
+                        public ::testing::WithParamInterface<ArchiveKind> {};
 
 TEST_P(RealArchiveTest, UnpacksTheFilesBytesAndTimesThatWerePacked) {
   const ArchiveKind& kind = GetParam();
@@ -135,6 +139,46 @@ const ArchiveKind kKinds[] = {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RealArchiveTest, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Entries that cannot be unpacked are each refused with the reason, in one line, and the run
+// fails; they are never taken for damage.
+struct RefusedKind {
+  ArchiveKind kind;
+  const char* reason;
+};
+
+void PrintTo(const RefusedKind& refused, std::ostream* out) { *out << refused.kind.label; }
+
+class RefusedArchiveTest : public ToolArchiveFixture,
+                           public ::testing::WithParamInterface<RefusedKind> {};
+
+TEST_P(RefusedArchiveTest, EntriesThatCannotBeReadAreRefusedWithTheReason) {
+  const RefusedKind& refused = GetParam();
+  if (!ToolInstalled(refused.kind.tool)) GTEST_SKIP() << refused.kind.tool << " is not installed";
+  ASSERT_NO_FATAL_FAILURE(MakeProgram(refused.kind));
+  fs::create_directories(Target());
+
+  const CommandResult result = Run("LOGKRX.EXE C:\\LOG-KRX");
+
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(HasLine(result.lines, "  Refused SUB\\DATA.LOG - " + std::string(refused.reason)))
+      << ::testing::PrintToString(result.lines);
+  for (const std::string& line : result.lines) {
+    EXPECT_FALSE(line.empty() || line.starts_with("Archive damaged")) << line;
+  }
+  EXPECT_FALSE(fs::exists(Target() / "SUB" / "DATA.LOG"));
+}
+
+const RefusedKind kRefusedKinds[] = {
+    {{"ZipCrypto", "zip", "zip -q -r -P secret \"$OUT\" ."}, "encrypted"},
+    {{"SevenZipAes", "7z", "7z a -bd -tzip -psecret -mem=AES256 \"$OUT\" . >/dev/null"},
+     "encrypted"},
+    {{"SevenZipDeflate64", "7z", "7z a -bd -tzip -mm=Deflate64 \"$OUT\" . >/dev/null"},
+     "Unsupported ZIP compression method (9: deflation-64-bit)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefusedArchiveTest, ::testing::ValuesIn(kRefusedKinds),
+                         [](const auto& info) { return std::string(info.param.kind.label); });
 
 }  // namespace
 }  // namespace krx::test
