@@ -1,5 +1,6 @@
 // RunCommand: hands one command line to the command interpreter, or ends the run when the
 // interpreter cannot be started.
+#include <chrono>
 #include <string>
 
 #include "install/installer.h"
@@ -14,6 +15,9 @@ constexpr std::string_view kNoInterpreterText =
     " ERROR: Cannot locate COMMAND.COM - INSTALL aborted. ";
 // The interpreter gets "/C " and the line as its command tail, which holds 127 characters.
 constexpr std::size_t kMaxCommandLine = 124;
+// While a command runs, the screen is shown and keys and signals answered at most this often: a
+// package of thousands of small files would otherwise spend its time redrawing the screen.
+constexpr Nanos kKeepUpEvery = std::chrono::milliseconds(40);
 
 std::string InterpreterPath(const dos::DosWorld& world) {
   std::string comspec = world.GetEnv(kInterpreterVariable);
@@ -27,16 +31,23 @@ void RunCommand(Installer& in, std::string_view commandLine) {
     PrintText(in.con, kNoInterpreterText, true);
     throw ProgramEnd{kExitNoInterpreter};
   }
-  // The command's exit status is not looked at: the user reads its messages at the pause. Each
-  // line shows as it comes, and a request to end the program is answered between the blocks of
-  // a file rather than after the whole command.
+  // The command's exit status is not looked at: the user reads its messages at the pause. Lines
+  // show as they come, and a request to end the program is answered between the blocks of a
+  // file rather than after the whole command.
+  Nanos shown = in.con.backend->Now() - kKeepUpEvery;
+  const auto keepUp = [&in, &shown] {
+    const Nanos now = in.con.backend->Now();
+    if (now - shown < kKeepUpEvery) return;
+    shown = now;
+    Refresh(in.con);
+  };
   shell::RunLine(
       in.dos, commandLine,
-      [&in](std::string_view line) {
+      [&](std::string_view line) {
         PrintText(in.con, line, true);
-        Refresh(in.con);
+        keepUp();
       },
-      [&in] { Refresh(in.con); });
+      keepUp);
 }
 
 }  // namespace krx::install
