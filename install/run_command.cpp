@@ -1,5 +1,6 @@
 // RunCommand: hands one command line to the command interpreter, or ends the run when the
 // interpreter cannot be started.
+#include <chrono>
 #include <string>
 
 #include "base/cp437.h"
@@ -16,6 +17,9 @@ constexpr std::string_view kNoInterpreterText =
     " ERROR: Cannot locate COMMAND.COM - INSTALL aborted. ";
 // The interpreter gets "/C " and the line as its command tail, which holds 127 characters.
 constexpr std::size_t kMaxCommandLine = 124;
+// While a command runs, the screen is shown and keys and signals answered at most this often: a
+// package of thousands of small files would otherwise spend its time redrawing the screen.
+constexpr Nanos kKeepUpEvery = std::chrono::milliseconds(40);
 
 std::string InterpreterPath(const dos::DosWorld& world) {
   std::string comspec = world.GetEnv(kInterpreterVariable);
@@ -49,17 +53,24 @@ int RunCommand(Installer& in, std::string_view commandLine) {
     throw ProgramEnd{kExitNoInterpreter, std::move(reason)};
   }
   // The user reads the command's messages at the pause; a failure is also kept, so that the end
-  // does not call the installation a success. Each line shows as it comes, and a request to end
-  // the program is answered between the blocks of a file rather than after the whole command.
+  // does not call the installation a success. Lines show as they come, and a request to end the
+  // program is answered between the blocks of a file rather than after the whole command.
+  Nanos shown = in.con.backend->Now() - kKeepUpEvery;
+  const auto keepUp = [&in, &shown] {
+    const Nanos now = in.con.backend->Now();
+    if (now - shown < kKeepUpEvery) return;
+    shown = now;
+    Refresh(in.con);
+  };
   std::string lastFailure;
   const int status = shell::RunLine(
       in.dos, commandLine,
       [&](std::string_view line) {
         if (shell::ReportsFailure(line)) lastFailure = line;
         PrintText(in.con, line, true);
-        Refresh(in.con);
+        keepUp();
       },
-      [&in] { Refresh(in.con); });
+      keepUp);
   if (status != 0) in.failedCommands.push_back({std::string(commandLine), status, lastFailure});
   return status;
 }
