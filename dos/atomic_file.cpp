@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kNameTries = 100;
 
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 std::string TemporaryName() {
   static constexpr std::string_view kLetters =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -30,28 +24,35 @@ std::string TemporaryName() {
 
 }  // namespace
 
-AtomicFile::AtomicFile(const HostResult<HostFolder>& folder, std::string name)
-    : name_(std::move(name)) {
+AtomicFile::AtomicFile(std::shared_ptr<const HostFolder> folder, std::string name)
+    : folder_(std::move(folder)), name_(std::move(name)) {
+  Open();
+}
+
+AtomicFile::AtomicFile(HostResult<HostFolder> folder, std::string name) : name_(std::move(name)) {
   if (!folder.ok()) {
     error_ = folder.error;
     return;
   }
-  HostResult<HostFolder> own = folder.value.Duplicate();
-  if (!own.ok()) {
-    error_ = own.error;
-    return;
-  }
-  folder_ = std::move(own.value);
+  folder_ = std::make_shared<const HostFolder>(std::move(folder.value));
+  Open();
+}
+
+void AtomicFile::Open() {
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     std::string temporary = TemporaryName();
-    HostResult<UniqueFd> made = folder_.CreateFile(temporary, 0600);
+    // Made with the usual permissions of a new file (0666 less the umask), so that a new file
+    // needs no change of mode when it is committed.
+    HostResult<UniqueFd> made = folder_->CreateFile(temporary, 0666);
     if (made.ok()) {
       file_ = std::move(made.value);
       temporary_ = std::move(temporary);
       return;
     }
-    error_ = made.error;
-    if (made.error != std::errc::file_exists) return;
+    if (made.error != std::errc::file_exists || attempt + 1 == kNameTries) {
+      error_ = made.error;
+      return;
+    }
   }
 }
 
@@ -66,7 +67,7 @@ std::error_code AtomicFile::Fail(std::error_code error) {
 void AtomicFile::Discard() {
   file_ = UniqueFd();
   if (temporary_.empty()) return;
-  folder_.Remove(temporary_);
+  folder_->Remove(temporary_);
   temporary_.clear();
 }
 
@@ -75,18 +76,23 @@ std::error_code AtomicFile::Write(std::string_view bytes) {
   return WriteAll(file_.get(), bytes) ? std::error_code() : Fail(LastError());
 }
 
-std::error_code AtomicFile::Commit(IfExists ifExists) {
+std::error_code AtomicFile::Commit(IfExists ifExists, Flush flush) {
   if (error_) return error_;
-  const HostResult<struct stat> old = folder_.Status(name_);
+  const HostResult<struct stat> old = folder_->Status(name_);
   const bool exists = old.ok();
   const bool oldIsFile = exists && S_ISREG(old.value.st_mode);
   if (exists && ifExists == IfExists::kKeep) return Fail(ErrnoError(EEXIST));
   if (oldIsFile && ReadOnlyForUser(old.value)) return Fail(ErrnoError(EACCES));
-  const mode_t mode = mode_ ? *mode_ : oldIsFile ? old.value.st_mode & 07777 : NewFileMode();
-  if (fchmod(file_.get(), mode) != 0 || fsync(file_.get()) != 0) return Fail(LastError());
+  const std::optional<mode_t> mode = mode_       ? mode_
+                                     : oldIsFile ? std::optional<mode_t>(old.value.st_mode & 07777)
+                                                 : std::nullopt;
+  if (mode && fchmod(file_.get(), *mode) != 0) return Fail(LastError());
+  const timespec times[2] = {{0, UTIME_OMIT}, modified_.value_or(timespec{0, UTIME_OMIT})};
+  if (modified_ && futimens(file_.get(), times) != 0) return Fail(LastError());
+  if ((exists || flush == Flush::kNow) && fsync(file_.get()) != 0) return Fail(LastError());
   if (close(file_.Release()) != 0) return Fail(LastError());
   if (const std::error_code error =
-          folder_.Rename(temporary_, folder_, name_, ifExists == IfExists::kReplace)) {
+          folder_->Rename(temporary_, *folder_, name_, ifExists == IfExists::kReplace)) {
     return Fail(error);
   }
   temporary_.clear();

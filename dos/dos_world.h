@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "dos/pending_sync.h"
 
 namespace krx::dos {
 
@@ -126,17 +129,22 @@ class DosWorld {
   // it into place (replacing an old file only once the new one is complete). Throws DosError.
   void WriteTextFile(std::string_view dosPath, const std::vector<std::string>& lines);
   // Copies a file onto `target` (a file name; an old file there is replaced only once the copy is
-  // complete). Throws DosError.
-  void CopyFile(const DirEntry& from, const Resolved& target);
+  // complete), keeping its time. `betweenBlocks` is called after each block; what it throws ends
+  // the copy, leaving no trace of it. Throws DosError.
+  void CopyFile(const DirEntry& from, const Resolved& target,
+                const std::function<void()>& betweenBlocks = {});
   // A writer that unpacks files and folders below the existing folder `folder`; throws DosError
   // when the folder cannot be opened.
   std::unique_ptr<TreeWriter> WriteBelow(const Resolved& folder);
+  // New files from copying and unpacking reach the disk here, once per command rather than once
+  // per file (a file that replaces another is flushed before it does). The first failure.
+  std::error_code FlushWrites();
 
   // DOS environment (names upper case).
   std::string GetEnv(std::string_view name) const;  // empty when not set
   void SetEnv(std::string_view name, std::string_view value);
 
-  // The current local date and time.
+  // The current local date and time, to the nearest second.
   std::tm LocalTime() const;
 
  private:
@@ -151,6 +159,7 @@ class DosWorld {
   std::array<DriveState, 26> drives_;
   char current_ = 'C';
   std::map<std::string, std::string> env_;
+  PendingSync pendingSync_;
 };
 
 // For messages: where a DOS path leads on the host ("host path /srv/c/LOG-KRX"), or why it leads

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dos/atomic_file.h"
+#include "dos/dos_name.h"
 #include "dos/dos_path.h"
 #include "dos/dos_world.h"
 #include "dos/host_drive.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr std::size_t kCopyBlockSize = 64 * 1024;
 
 [[noreturn]] void Throw(const std::string& operation, const std::string& dosPath,
-                        std::error_code error, std::string hostNote) {
+                        std::error_code error, std::string hostNote = {}) {
   throw DosError(operation, dosPath, error.message(), std::move(hostNote));
 }
 
@@ -51,6 +52,10 @@ void DosWorld::MakeDirectory(std::string_view dosPath) {
   const std::string operation = "make directory";
   const Resolved where = Changeable(*this, operation, dosPath);
   if (where.parts.empty()) Refuse(operation, where, ErrnoError(EEXIST));
+  // DOS's own rule: nothing on the host side to name.
+  if (!AcceptedDosName(where.parts.back())) {
+    Throw(operation, where.DosPath(), DriveError::kInvalidName);
+  }
   const HostResult<HostFolder> folder = FolderToWrite(*where.place);
   const std::error_code error =
       folder.ok() ? folder.value.MakeChild(where.place->name) : folder.error;
@@ -102,7 +107,8 @@ bool DosWorld::SameFile(const DirEntry& file, const Resolved& other) const {
          first.value.st_ino == second.value.st_ino;
 }
 
-void DosWorld::CopyFile(const DirEntry& from, const Resolved& target) {
+void DosWorld::CopyFile(const DirEntry& from, const Resolved& target,
+                        const std::function<void()>& betweenBlocks) {
   const std::string operation = "copy onto";
   if (!target.Writable()) Refuse(operation, target, ErrnoError(EROFS));
   if (target.parts.empty()) Refuse(operation, target, ErrnoError(EISDIR));
@@ -110,7 +116,11 @@ void DosWorld::CopyFile(const DirEntry& from, const Resolved& target) {
   const HostResult<std::shared_ptr<const ReadOnlyFile>> source =
       from.place->drive->OpenFile(*from.place);
   if (!source.ok()) Refuse(operation, target, source.error);
-  AtomicFile copy(FolderToWrite(*target.place), target.place->name);
+  const HostResult<struct stat> status = from.place->drive->Status(*from.place);
+  HostResult<HostFolder> folder = FolderToWrite(*target.place);
+  if (folder.ok()) pendingSync_.Add(folder.value);
+  AtomicFile copy(std::move(folder), target.place->name);
+  if (status.ok()) copy.SetModificationTime(status.value.st_mtim);  // DOS COPY keeps it
   std::array<char, kCopyBlockSize> block;
   for (int64_t offset = 0;;) {
     const HostResult<size_t> got = source.value->ReadSome(offset, block);
@@ -118,8 +128,9 @@ void DosWorld::CopyFile(const DirEntry& from, const Resolved& target) {
     if (got.value == 0) break;
     if (copy.Write(std::string_view(block.data(), got.value))) break;
     offset += static_cast<int64_t>(got.value);
+    if (betweenBlocks) betweenBlocks();
   }
-  if (const std::error_code error = copy.Commit(IfExists::kReplace)) {
+  if (const std::error_code error = copy.Commit(IfExists::kReplace, Flush::kWithCommand)) {
     Refuse(operation, target, error);
   }
 }
@@ -130,7 +141,10 @@ std::unique_ptr<TreeWriter> DosWorld::WriteBelow(const Resolved& folder) {
   const HostPlace& place = *folder.place;
   HostResult<HostFolder> opened = place.drive->OpenFolder(place.target, true);
   if (!opened.ok()) Refuse(operation, folder, opened.error);
-  return std::make_unique<TreeWriter>(place.drive, place.target, std::move(opened.value));
+  return std::make_unique<TreeWriter>(place.drive, place.target, std::move(opened.value),
+                                      pendingSync_);
 }
+
+std::error_code DosWorld::FlushWrites() { return pendingSync_.Flush(); }
 
 }  // namespace krx::dos

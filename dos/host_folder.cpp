@@ -117,6 +117,10 @@ std::error_code HostFolder::Rename(const std::string& from, const HostFolder& ta
   return RenameByLink(fd_.get(), from, toFd, to);
 }
 
+std::error_code HostFolder::SyncFileSystem() const {
+  return syncfs(fd_.get()) == 0 ? std::error_code() : LastError();
+}
+
 bool ReadOnlyForUser(const struct stat& info) {
   if (info.st_uid == geteuid()) return (info.st_mode & S_IWUSR) == 0;
   if (info.st_gid == getegid()) return (info.st_mode & S_IWGRP) == 0;

@@ -44,6 +44,8 @@ class HostFolder {
   // set, and otherwise the rename fails with EEXIST.
   std::error_code Rename(const std::string& from, const HostFolder& target, const std::string& to,
                          bool replace) const;
+  // Flushes everything written to the folder's file system to the disk.
+  std::error_code SyncFileSystem() const;
 
  private:
   explicit HostFolder(UniqueFd fd) : fd_(std::move(fd)) {}

@@ -46,7 +46,7 @@ std::optional<Entries> ReadEntries(const fs::path& program) {
   size_t unpacked = 0;
   archive_entry* entry = nullptr;
   int status;
-  while ((status = archive_read_next_header(sfx->reader.get(), &entry)) >= ARCHIVE_WARN) {
+  while ((status = shell::NextEntry(*sfx, &entry)) >= ARCHIVE_WARN) {
     const char* name = archive_entry_pathname(entry);
     if (name && std::string_view(name).find(dos::kTemporaryPrefix) != std::string_view::npos) {
       entries.namesLikeTemporary = true;

@@ -50,13 +50,16 @@ int RunCommand(Installer& in, std::string_view commandLine) {
   }
   // The user reads the command's messages at the pause; a failure is also kept, so that the end
   // does not call the installation a success. Each line shows as it comes, and a request to end
-  // the program is answered between files rather than after the whole command.
+  // the program is answered between the blocks of a file rather than after the whole command.
   std::string lastFailure;
-  const int status = shell::RunLine(in.dos, commandLine, [&](std::string_view line) {
-    if (shell::ReportsFailure(line)) lastFailure = line;
-    PrintText(in.con, line, true);
-    Refresh(in.con);
-  });
+  const int status = shell::RunLine(
+      in.dos, commandLine,
+      [&](std::string_view line) {
+        if (shell::ReportsFailure(line)) lastFailure = line;
+        PrintText(in.con, line, true);
+        Refresh(in.con);
+      },
+      [&in] { Refresh(in.con); });
   if (status != 0) in.failedCommands.push_back({std::string(commandLine), status, lastFailure});
   return status;
 }

@@ -26,6 +26,7 @@ struct Extraction {
   dos::TreeWriter& writer;
   bool replace;
   const Output& out;
+  const Progress& progress;
   int unpacked = 0;
   bool trouble = false;
 };
@@ -69,7 +70,8 @@ void MakeFolder(Extraction& x, const std::vector<std::string>& parts, std::strin
   }
 }
 
-Next UnpackFile(Extraction& x, const std::vector<std::string>& parts, std::string_view name) {
+Next UnpackFile(Extraction& x, archive_entry* entry, const std::vector<std::string>& parts,
+                std::string_view name) {
   const dos::IfExists ifExists = x.replace ? dos::IfExists::kReplace : dos::IfExists::kKeep;
   const dos::HostResult<std::unique_ptr<dos::AtomicFile>> created =
       x.writer.CreateFile(parts, ifExists);
@@ -78,6 +80,10 @@ Next UnpackFile(Extraction& x, const std::vector<std::string>& parts, std::strin
     return Next::kGoOn;
   }
   dos::AtomicFile& file = *created.value;
+  if (archive_entry_mtime_is_set(entry)) {
+    // The reader gives a DOS time as local time, as DOS kept it.
+    file.SetModificationTime({archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)});
+  }
   std::array<char, kBlockSize> block;
   for (;;) {
     const la_ssize_t got = archive_read_data(x.reader, block.data(), block.size());
@@ -87,8 +93,9 @@ Next UnpackFile(Extraction& x, const std::vector<std::string>& parts, std::strin
       return got == ARCHIVE_FATAL ? Next::kStop : Next::kGoOn;
     }
     if (file.Write(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
+    if (x.progress) x.progress();
   }
-  const std::error_code error = file.Commit(ifExists);
+  const std::error_code error = file.Commit(ifExists, dos::Flush::kWithCommand);
   if (!error) {
     ++x.unpacked;
     x.out(std::string(kUnpacked) + std::string(name));
@@ -106,10 +113,9 @@ Next UnpackEntry(Extraction& x, archive_entry* entry) {
     Report(x, kRefused, "", kUnreadableName);
     return Next::kGoOn;
   }
-  const std::string rawName = Utf8ToCp437(utf8Name);
-  const EntryPath path = CheckEntryName(rawName);
+  const EntryPath path = CheckEntryName(utf8Name);
   if (!path.refusal.empty()) {
-    Report(x, kRefused, rawName, path.refusal);
+    Report(x, kRefused, path.shown, path.refusal);
     return Next::kGoOn;
   }
   const std::string name = dos::JoinParts(path.parts);
@@ -126,13 +132,13 @@ Next UnpackEntry(Extraction& x, archive_entry* entry) {
     MakeFolder(x, path.parts, name);
     return Next::kGoOn;
   }
-  return UnpackFile(x, path.parts, name);
+  return UnpackFile(x, entry, path.parts, name);
 }
 
 }  // namespace
 
 int ExtractArchive(dos::DosWorld& world, SfxArchive& archive, const dos::Resolved& target,
-                   bool replace, const Output& out) {
+                   bool replace, const Output& out, const Progress& progress) {
   std::unique_ptr<dos::TreeWriter> writer;
   try {
     writer = world.WriteBelow(target);
@@ -140,11 +146,11 @@ int ExtractArchive(dos::DosWorld& world, SfxArchive& archive, const dos::Resolve
     out(std::string(kPathNotFound) + target.DosPath());
     return 1;
   }
-  Extraction x{archive.reader.get(), *writer, replace, out};
+  Extraction x{archive.reader.get(), *writer, replace, out, progress};
   bool damaged = false;
   for (;;) {
     archive_entry* entry = nullptr;
-    const int status = archive_read_next_header(x.reader, &entry);
+    const int status = NextEntry(archive, &entry);
     if (status == ARCHIVE_EOF) break;
     if (status < ARCHIVE_WARN) {
       out(std::string(kArchiveDamaged) + ArchiveError(x.reader));

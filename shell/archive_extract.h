@@ -14,6 +14,6 @@ namespace krx::shell {
 // its name only once completely written. Returns the exit status: 0 when every entry was
 // unpacked or kept, 1 when any was refused, could not be written, or the archive is damaged.
 int ExtractArchive(dos::DosWorld& world, SfxArchive& archive, const dos::Resolved& target,
-                   bool replace, const Output& out);
+                   bool replace, const Output& out, const Progress& progress);
 
 }  // namespace krx::shell

@@ -22,15 +22,11 @@ la_ssize_t Read(archive* reader, void* data, const void** buffer) {
   return static_cast<la_ssize_t>(got.value);
 }
 
-int64_t Length(const ArchiveSource& source) {
-  return std::max<int64_t>(0, source.file->Size() - source.start);
-}
-
 la_int64_t Seek(archive*, void* data, la_int64_t offset, int whence) {
   ArchiveSource& source = *static_cast<ArchiveSource*>(data);
   const int64_t base = whence == SEEK_SET   ? 0
                        : whence == SEEK_CUR ? source.position
-                                            : Length(source);
+                                            : source.length;
   if (base + offset < 0) return ARCHIVE_FATAL;
   source.position = base + offset;
   return source.position;
@@ -39,7 +35,7 @@ la_int64_t Seek(archive*, void* data, la_int64_t offset, int whence) {
 la_int64_t Skip(archive*, void* data, la_int64_t request) {
   ArchiveSource& source = *static_cast<ArchiveSource*>(data);
   const int64_t skipped =
-      std::clamp<int64_t>(Length(source) - source.position, 0, std::max<int64_t>(request, 0));
+      std::clamp<int64_t>(source.length - source.position, 0, std::max<int64_t>(request, 0));
   source.position += skipped;
   return skipped;
 }

@@ -2,6 +2,7 @@
 // archive that starts after a stub is read as if it began the file.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -22,10 +23,11 @@ struct ArchiveSource {
   static constexpr std::size_t kBlockSize = 64 * 1024;
 
   ArchiveSource(std::shared_ptr<const dos::ReadOnlyFile> program, int64_t from)
-      : file(std::move(program)), start(from) {}
+      : file(std::move(program)), start(from), length(std::max<int64_t>(0, file->Size() - from)) {}
 
   std::shared_ptr<const dos::ReadOnlyFile> file;
   int64_t start;
+  int64_t length;        // of what libarchive sees: the file from `start` on, as it was opened
   int64_t position = 0;  // the next byte libarchive reads, counted from `start`
   std::array<char, kBlockSize> block{};
 };

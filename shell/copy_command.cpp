@@ -17,7 +17,8 @@ int Finish(const Output& out, int copied, bool trouble) {
 
 }  // namespace
 
-int CopyCommand(dos::DosWorld& world, std::span<const std::string> args, const Output& out) {
+int CopyCommand(dos::DosWorld& world, std::span<const std::string> args, const Output& out,
+                const Progress& progress) {
   if (args.empty()) {
     out(kRequiredParameterMissing);
     return 1;
@@ -71,7 +72,7 @@ int CopyCommand(dos::DosWorld& world, std::span<const std::string> args, const O
       continue;
     }
     try {
-      world.CopyFile(file, *destination);
+      world.CopyFile(file, *destination, progress);
     } catch (const dos::DosError& failure) {
       out(std::string(kCannotCopy) + shown + " - " + failure.reason());
       trouble = true;

@@ -13,6 +13,7 @@ namespace krx::shell {
 // not copied) and the target (a folder, into which the files keep their names, or a file name
 // for a single source; the current folder when left out). Each copy is written under a
 // temporary name and takes the target's name only once complete. Returns the exit status.
-int CopyCommand(dos::DosWorld& world, std::span<const std::string> args, const Output& out);
+int CopyCommand(dos::DosWorld& world, std::span<const std::string> args, const Output& out,
+                const Progress& progress);
 
 }  // namespace krx::shell

@@ -1,13 +1,19 @@
 // Where an archive entry's name asks to be put inside the target folder, or why it may not be.
 #include "shell/entry_name.h"
 
+#include "base/cp437.h"
 #include "dos/dos_path.h"
 #include "shell/shell_texts.h"
 
 namespace krx::shell {
 
-EntryPath CheckEntryName(std::string_view name) {
-  EntryPath path;
+EntryPath CheckEntryName(std::string_view utf8Name) {
+  EntryPath path{Utf8ToCp437(utf8Name), {}, {}};
+  const std::string_view name = path.shown;
+  if (Cp437ToUtf8(name) != utf8Name) {
+    path.refusal = kNotDosName;
+    return path;
+  }
   if (!name.empty() && dos::IsPathSeparator(name.front())) {
     path.refusal = kAbsoluteName;
     return path;
@@ -23,6 +29,10 @@ EntryPath CheckEntryName(std::string_view name) {
     }
     if (part == "..") {
       path.refusal = kParentInName;
+      break;
+    }
+    if (part.find_first_of("*?") != std::string_view::npos) {
+      path.refusal = kWildcardInName;
       break;
     }
     if (!part.empty() && part != ".") path.parts.emplace_back(part);

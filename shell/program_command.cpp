@@ -38,7 +38,8 @@ std::optional<dos::DirEntry> FindProgram(const dos::DosWorld& world, const std::
 
 }  // namespace
 
-int RunProgram(dos::DosWorld& world, std::span<const std::string> words, const Output& out) {
+int RunProgram(dos::DosWorld& world, std::span<const std::string> words, const Output& out,
+               const Progress& progress) {
   const auto program = FindProgram(world, words.front());
   const auto archive = program ? OpenSelfExtractor(world.OpenFile(*program)) : nullptr;
   if (!archive) {
@@ -62,7 +63,7 @@ int RunProgram(dos::DosWorld& world, std::span<const std::string> words, const O
     return 1;
   }
   out(std::string(kUnpacking) + program->name + std::string(kUnpackingInto) + where->DosPath());
-  return ExtractArchive(world, *archive, *where, replace, out);
+  return ExtractArchive(world, *archive, *where, replace, out, progress);
 }
 
 }  // namespace krx::shell

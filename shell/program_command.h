@@ -14,6 +14,7 @@ namespace krx::shell {
 // that holds an archive unpacks it into the folder its first argument names (the current folder
 // when there is none); "-o" in any case anywhere among the arguments replaces existing files.
 // Anything else: "Bad command or file name". Returns the exit status.
-int RunProgram(dos::DosWorld& world, std::span<const std::string> words, const Output& out);
+int RunProgram(dos::DosWorld& world, std::span<const std::string> words, const Output& out,
+               const Progress& progress);
 
 }  // namespace krx::shell

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace krx::shell {
 
@@ -17,21 +18,63 @@ constexpr std::size_t kBlockSize = ArchiveSource::kBlockSize;
 constexpr std::string_view kZipLocalHeader = "PK\x03\x04";
 constexpr const char* kDosNameCharset = "CP437";
 
+// LHA header fields, by their offsets from the header's start.
+constexpr std::size_t kLhaMethodAt = 2;  // "-lh5-" and the like
+constexpr std::size_t kLhaAttributeAt = 19;
+constexpr std::size_t kLhaLevelAt = 20;
+constexpr std::size_t kLhaLeast = 22;     // no header is shorter
+constexpr std::size_t kLhaLongest = 257;  // level 0 and 1: the size byte, its sum and the rest
+
+using Open = ArchiveReader (*)(ArchiveSource& source);
+
 // Reads names as code page 437 unless the archive says they are UTF-8.
 void ReadNamesAsDos(archive* reader, const char* format) {
   archive_read_set_format_option(reader, format, "hdrcharset", kDosNameCharset);
 }
 
-// A ZIP reader that looks for the directory at the end of the file and so finds the data after
-// any stub; and an LHA reader, which skips a stub by itself.
-ArchiveReader OpenWhole(ArchiveSource& source) {
+// A ZIP reader that finds the directory at the end of what it reads.
+ArchiveReader OpenZipDirectory(ArchiveSource& source) {
   ArchiveReader reader(archive_read_new());
   archive_read_support_format_zip_seekable(reader.get());
-  archive_read_support_format_lha(reader.get());
   ReadNamesAsDos(reader.get(), "zip");
+  if (!OpenArchiveOn(reader.get(), source)) return nullptr;
+  return reader;
+}
+
+// A ZIP reader that walks the entries one after another from the start of what it reads.
+ArchiveReader OpenZipStream(ArchiveSource& source) {
+  ArchiveReader reader(archive_read_new());
+  archive_read_support_format_zip_streamable(reader.get());
+  ReadNamesAsDos(reader.get(), "zip");
+  if (!OpenArchiveOn(reader.get(), source)) return nullptr;
+  return reader;
+}
+
+ArchiveReader OpenLha(ArchiveSource& source) {
+  ArchiveReader reader(archive_read_new());
+  archive_read_support_format_lha(reader.get());
   ReadNamesAsDos(reader.get(), "lha");
   if (!OpenArchiveOn(reader.get(), source)) return nullptr;
   return reader;
+}
+
+// The archive `open` finds in the program from `start` on, with its first entry's header read;
+// null when it cannot be opened or that header cannot be read. An archive without entries is
+// kept in `empty`, for when nothing better turns up.
+std::unique_ptr<SfxArchive> Try(const std::shared_ptr<const dos::ReadOnlyFile>& program,
+                                int64_t start, Open open,
+                                std::unique_ptr<SfxArchive>* empty = nullptr) {
+  auto sfx = std::make_unique<SfxArchive>();
+  sfx->source = std::make_unique<ArchiveSource>(program, start);
+  sfx->reader = open(*sfx->source);
+  if (!sfx->reader) return nullptr;
+  sfx->firstStatus = archive_read_next_header(sfx->reader.get(), &sfx->first);
+  if (sfx->firstStatus == ARCHIVE_EOF) {
+    if (empty && !*empty) *empty = std::move(sfx);
+    return nullptr;
+  }
+  if (sfx->firstStatus < ARCHIVE_WARN) return nullptr;
+  return sfx;
 }
 
 // Where ZIP's entry signature next appears in the file at or after `from`, if anywhere.
@@ -53,22 +96,62 @@ std::optional<int64_t> FindZipSignature(const dos::ReadOnlyFile& file, int64_t f
   }
 }
 
-// A ZIP reader that walks the entries one after another from the source's start.
-ArchiveReader OpenStream(ArchiveSource& source) {
-  ArchiveReader reader(archive_read_new());
-  archive_read_support_format_zip_streamable(reader.get());
-  ReadNamesAsDos(reader.get(), "zip");
-  if (!OpenArchiveOn(reader.get(), source)) return nullptr;
-  return reader;
-}
-
 // True when a readable entry header starts there: ZIP's signature bytes can also turn up by
 // chance inside an ordinary program.
-bool EntryStartsAt(const std::shared_ptr<const dos::ReadOnlyFile>& file, int64_t start) {
+bool ZipEntryStartsAt(const std::shared_ptr<const dos::ReadOnlyFile>& file, int64_t start) {
   ArchiveSource source(file, start);
-  ArchiveReader probe = OpenStream(source);
+  ArchiveReader probe = OpenZipStream(source);
   archive_entry* entry = nullptr;
   return probe && archive_read_next_header(probe.get(), &entry) >= ARCHIVE_WARN;
+}
+
+// Where the first readable ZIP entry starts.
+std::optional<int64_t> FindZipEntry(const std::shared_ptr<const dos::ReadOnlyFile>& file) {
+  std::optional<int64_t> start = FindZipSignature(*file, 0);
+  while (start && !ZipEntryStartsAt(file, *start)) start = FindZipSignature(*file, *start + 1);
+  return start;
+}
+
+// True when `h` starts as an LHA header of level 0, 1 or 2 does, as the LHA reader tells one
+// (its method, level and attribute bytes), and for levels 0 and 1 with a sound header sum.
+// (A level 2 header's CRC is checked by the reader.)
+bool LooksLikeLhaHeader(std::string_view h) {
+  if (h.size() < kLhaLeast) return false;
+  const std::string_view method = h.substr(kLhaMethodAt, 5);
+  const int level = static_cast<unsigned char>(h[kLhaLevelAt]);
+  if (method[0] != '-' || method[1] != 'l' || method[4] != '-' || level > 2) return false;
+  if (method[2] == 'h') {
+    if (std::string_view("01234567d").find(method[3]) == std::string_view::npos) return false;
+    if (level != 0 && h[kLhaAttributeAt] != 0x20) return false;
+  } else if (method[2] != 'z' ||
+             std::string_view("s45").find(method[3]) == std::string_view::npos || level != 0) {
+    return false;
+  }
+  if (level == 2) return true;
+  const std::size_t end = 2 + static_cast<unsigned char>(h[0]);
+  if (end < kLhaLeast || h.size() < end) return false;
+  unsigned sum = 0;
+  for (std::size_t i = 2; i < end; ++i) sum += static_cast<unsigned char>(h[i]);
+  return (sum & 0xFF) == static_cast<unsigned char>(h[1]);
+}
+
+// Where the next LHA header starts in the file at or after `from`, if anywhere.
+std::optional<int64_t> FindLhaHeader(const dos::ReadOnlyFile& file, int64_t from) {
+  std::vector<char> block(kBlockSize + kLhaLongest);
+  for (int64_t blockStart = from;; blockStart += static_cast<int64_t>(kBlockSize)) {
+    const size_t got = file.ReadAt(blockStart, block);
+    const std::string_view seen(block.data(), got);
+    // Headers starting in the overlap are looked at with the next block.
+    const std::size_t starts = std::min(got, kBlockSize);
+    for (std::size_t dash = seen.find("-l", kLhaMethodAt);
+         dash != std::string_view::npos && dash - kLhaMethodAt < starts;
+         dash = seen.find("-l", dash + 1)) {
+      if (LooksLikeLhaHeader(seen.substr(dash - kLhaMethodAt))) {
+        return blockStart + static_cast<int64_t>(dash - kLhaMethodAt);
+      }
+    }
+    if (got < block.size()) return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -91,24 +174,40 @@ Utf8Names::~Utf8Names() {
   freelocale(utf8_);
 }
 
+int NextEntry(SfxArchive& sfx, archive_entry** entry) {
+  if (!sfx.firstTaken) {
+    sfx.firstTaken = true;
+    *entry = sfx.first;
+    return sfx.firstStatus;
+  }
+  return archive_read_next_header(sfx.reader.get(), entry);
+}
+
 std::unique_ptr<SfxArchive> OpenSelfExtractor(std::shared_ptr<const dos::ReadOnlyFile> program) {
   if (!program) return nullptr;
-  auto sfx = std::make_unique<SfxArchive>();
-  sfx->source = std::make_unique<ArchiveSource>(program, 0);
-  sfx->reader = OpenWhole(*sfx->source);
-  if (sfx->reader) return sfx;
-
-  // No directory at the end: perhaps a ZIP whose end was cut off.
-  std::optional<int64_t> start = FindZipSignature(*program, 0);
-  while (start && !EntryStartsAt(program, *start)) {
-    start = FindZipSignature(*program, *start + 1);
+  std::unique_ptr<SfxArchive> empty;
+  // ZIP, with offsets that count the stub or (as the reader works out by itself when the
+  // directory is not where they say) that do not.
+  if (auto sfx = Try(program, 0, OpenZipDirectory, &empty)) return sfx;
+  // ZIP whose offsets do not count the stub where the reader cannot tell (ZIP64's records):
+  // read from where its first entry starts.
+  const std::optional<int64_t> zipStart = FindZipEntry(program);
+  if (zipStart && *zipStart > 0) {
+    if (auto sfx = Try(program, *zipStart, OpenZipDirectory, &empty)) return sfx;
   }
-  if (!start) return nullptr;
-  sfx->source = std::make_unique<ArchiveSource>(program, *start);
-  sfx->reader = OpenStream(*sfx->source);
-  if (!sfx->reader) return nullptr;
-  sfx->endMissing = true;
-  return sfx;
+  // LHA, from wherever a header starts whose checksum holds: a stub may hold bytes that look
+  // like one.
+  for (auto at = FindLhaHeader(*program, 0); at; at = FindLhaHeader(*program, *at + 1)) {
+    if (auto sfx = Try(program, *at, OpenLha)) return sfx;
+  }
+  // No directory at the end: perhaps a ZIP whose end was cut off.
+  if (zipStart) {
+    if (auto sfx = Try(program, *zipStart, OpenZipStream, &empty)) {
+      sfx->endMissing = true;
+      return sfx;
+    }
+  }
+  return empty;
 }
 
 }  // namespace krx::shell

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "dos/read_only_file.h"
+
+struct archive_entry;
 #include "shell/archive_source.h"
 
 namespace krx::shell {
@@ -30,14 +32,23 @@ struct SfxArchive {
   Utf8Names names;  // first: the readers below convert names under it
   std::unique_ptr<ArchiveSource> source;
   ArchiveReader reader;  // reads from `source`
+  // The first entry's header, read while the archive was being found, and the reader's status
+  // then; NextEntry gives it first.
+  archive_entry* first = nullptr;
+  int firstStatus = 0;
+  bool firstTaken = false;
   // The ZIP directory at the archive's end is missing (a cut-off file): the entries are read
   // one after another as far as the data goes, and the archive counts as damaged.
   bool endMissing = false;
 };
 
 // Opens the archive in a program: ZIP data after a DOS stub, with or without its offsets
-// counting the stub, or LHA data after a stub. Null when the program holds no archive that can
-// be read, such as an ordinary DOS program.
+// counting the stub (ZIP64 included), or LHA data wherever after a stub a header starts whose
+// checksum holds. Null when the program holds no archive that can be read, such as an ordinary
+// DOS program.
 std::unique_ptr<SfxArchive> OpenSelfExtractor(std::shared_ptr<const dos::ReadOnlyFile> program);
+
+// The next entry's header, as archive_read_next_header gives it.
+int NextEntry(SfxArchive& sfx, archive_entry** entry);
 
 }  // namespace krx::shell

@@ -6,6 +6,7 @@
 namespace krx::shell {
 
 inline constexpr std::string_view kBadCommand = "Bad command or file name";
+inline constexpr std::string_view kCannotFlush = "Cannot write to disk - ";
 
 // COPY (and, shared with archives, kPathNotFound and kCountIndent).
 inline constexpr std::string_view kFileNotFound = "File not found - ";
@@ -37,6 +38,8 @@ inline constexpr std::string_view kAbsoluteName = "absolute name";
 inline constexpr std::string_view kDriveInName = "drive letter in name";
 inline constexpr std::string_view kParentInName = "\"..\" in name";
 inline constexpr std::string_view kEmptyName = "empty name";
+inline constexpr std::string_view kNotDosName = "name has characters DOS cannot hold";
+inline constexpr std::string_view kWildcardInName = "wildcard in name";
 inline constexpr std::string_view kLinkEntry = "link";
 inline constexpr std::string_view kSpecialEntry = "not a regular file";
 inline constexpr std::string_view kOutsideTarget = "leads outside the target folder";

@@ -47,24 +47,25 @@ class InstallFaultsTest : public ::testing::Test {
   fs::path Target() const { return driveC / "LOG-KRX"; }
 
   // Up to the package's question on the default target, making it when it is missing.
-  static void ReachInstallQuestion(PtyScreen& pty, bool targetExists) {
-    KeepDefaultTarget(pty);
-    if (!targetExists) Answer(pty, 21, "MAKE NEW DIRECTORY (Y/N)?", "Y");
-    ASSERT_TRUE(pty.WaitForText(10, kInstallQuestion)) << pty.Dump();
+  [[nodiscard]] static ::testing::AssertionResult ReachInstallQuestion(PtyScreen& pty,
+                                                                       bool targetExists) {
+    ::testing::AssertionResult reached = KeepDefaultTarget(pty);
+    if (reached && !targetExists) reached = Answer(pty, 21, "MAKE NEW DIRECTORY (Y/N)?", "Y");
+    return reached ? Shows(pty, 10, kInstallQuestion) : reached;
   }
 
   // The package installed into a new target, then Y to print GUIDE.DOC on a printer without
-  // graphics.
+  // graphics; called under ASSERT_NO_FATAL_FAILURE, as it stops at a screen that did not come.
   void PrintTheGuide(PtyScreen& pty) {
     fs::remove_all(Target());
-    ReachInstallQuestion(pty, false);
+    ASSERT_TRUE(ReachInstallQuestion(pty, false));
     pty.Press("Y");
-    Answer(pty, 25, kHitAnyKey, "x");
-    Answer(pty, 10, kSamQuestion, "N");
-    Answer(pty, 10, kBuckMasterQuestion, "N");
-    Answer(pty, 24, "PRINT user's guides (Y/N)?", "Y");
-    Answer(pty, 16, "Does your printer support GRAPHICS characters (Y/N)?", "N");
-    Answer(pty, 16, "Do you want to print User's Guide GUIDE.DOC (Y/N)?", "Y");
+    ASSERT_TRUE(Answer(pty, 25, kHitAnyKey, "x"));
+    ASSERT_TRUE(Answer(pty, 10, kSamQuestion, "N"));
+    ASSERT_TRUE(Answer(pty, 10, kBuckMasterQuestion, "N"));
+    ASSERT_TRUE(Answer(pty, 24, "PRINT user's guides (Y/N)?", "Y"));
+    ASSERT_TRUE(Answer(pty, 16, "Does your printer support GRAPHICS characters (Y/N)?", "N"));
+    ASSERT_TRUE(Answer(pty, 16, "Do you want to print User's Guide GUIDE.DOC (Y/N)?", "Y"));
   }
 
   TempDir dist;
@@ -113,16 +114,16 @@ TEST_F(InstallFaultsTest, ATargetThatCannotBeWrittenLosesNothing) {
     PtyScreen& pty = *started;
     const std::string reason = std::strerror(c.error);
 
-    ReachInstallQuestion(pty, true);
+    ASSERT_TRUE(ReachInstallQuestion(pty, true));
     pty.Press("Y");
-    Answer(pty, 10, "Do you want to UPDATE ALL files on C:\\LOG-KRX (Y/N)?", "Y");
+    ASSERT_TRUE(Answer(pty, 10, "Do you want to UPDATE ALL files on C:\\LOG-KRX (Y/N)?", "Y"));
     ASSERT_TRUE(pty.WaitForText(25, kHitAnyKey)) << pty.Dump();
     // The archive's first lines have scrolled away under the copy's.
     EXPECT_TRUE(pty.Find("Cannot write README.TXT - " + reason)) << pty.Dump();
     EXPECT_TRUE(pty.Find("Cannot copy GUIDE.DOC - " + reason)) << pty.Dump();
     pty.Press("x");
-    Answer(pty, 10, kSamQuestion, "N");
-    Answer(pty, 10, kBuckMasterQuestion, "N");
+    ASSERT_TRUE(Answer(pty, 10, kSamQuestion, "N"));
+    ASSERT_TRUE(Answer(pty, 10, kBuckMasterQuestion, "N"));
 
     EXPECT_EQ(pty.WaitExit(), 4);
     const fs::path launcher = fs::canonical(driveC.path()) / "LOG-KRX" / "LOG.BAT";
@@ -138,7 +139,7 @@ TEST_F(InstallFaultsTest, ATargetThatCannotBeWrittenLosesNothing) {
 
 // The end is asked for soon after the package was chosen, while its 32 MB file is unpacked or
 // the 32 MB guide copied (the screen shows neither until the pause, so the moments are only
-// aimed at): the program ends once the command has finished, with every file whole and no
+// aimed at): the program ends within the file it was writing, with every file whole and no
 // temporary file left, whenever the signal came.
 TEST_F(InstallFaultsTest, ASignalWhileUnpackingOrCopyingLeavesOnlyWholeFiles) {
   const std::string big(32 << 20, '\0');
@@ -152,7 +153,7 @@ TEST_F(InstallFaultsTest, ASignalWhileUnpackingOrCopyingLeavesOnlyWholeFiles) {
                    " ms");
       fs::remove_all(Target());
       PtyScreen pty(InstallerOptions(dist.path(), driveC.path()));
-      ReachInstallQuestion(pty, false);
+      ASSERT_TRUE(ReachInstallQuestion(pty, false));
       pty.Press("Y");
       std::this_thread::sleep_for(after);
       pty.Signal(signal);
@@ -191,8 +192,8 @@ TEST_F(InstallFaultsTest, APrinterCommandThatIsMissingOrDiesMidGuide) {
     SCOPED_TRACE(c.name);
     fs::remove_all(Target());
     PtyScreen pty(InstallerOptions(dist.path(), driveC.path(), {{"KRX_PRINTER", c.printer}}));
-    PrintTheGuide(pty);
-    Answer(pty, 17, "Check Printer - hit any key", tty::Esc);
+    ASSERT_NO_FATAL_FAILURE(PrintTheGuide(pty));
+    ASSERT_TRUE(Answer(pty, 17, "Check Printer - hit any key", tty::Esc));
 
     EXPECT_EQ(pty.WaitExit(), 5);
     ExpectTerminalGivenBack(pty);
@@ -214,8 +215,8 @@ TEST_F(InstallFaultsTest, APrinterCommandThatFailsAfterTakingTheGuideGetsItAgain
   const std::string printer = "|if [ -e '" + tried + "' ]; then cat >> '" + printed +
                               "'; else : > '" + tried + "'; cat > /dev/null; exit 3; fi";
   PtyScreen pty(InstallerOptions(dist.path(), driveC.path(), {{"KRX_PRINTER", printer}}));
-  PrintTheGuide(pty);
-  Answer(pty, 17, "Check Printer - hit any key", "x");
+  ASSERT_NO_FATAL_FAILURE(PrintTheGuide(pty));
+  ASSERT_TRUE(Answer(pty, 17, "Check Printer - hit any key", "x"));
   EXPECT_EQ(pty.WaitExit(), 0);
   EXPECT_TRUE(pty.Find("The installation was a success!")) << pty.Dump();
   EXPECT_EQ(ReadFile(printed), "\f\r\none\r\ntwo\r\n");
@@ -237,7 +238,7 @@ TEST_F(InstallFaultsTest, APrinterThatStallsNeverFreezesTheInstaller) {
   const auto signal = [](int number) { return [number](PtyScreen& pty) { pty.Signal(number); }; };
   const auto escYes = [](PtyScreen& pty) {
     pty.Press(tty::Esc);
-    Answer(pty, 17, "Pausing... Stop print (Y/N)?", "Y");
+    ASSERT_TRUE(Answer(pty, 17, "Pausing... Stop print (Y/N)?", "Y"));
   };
   const struct {
     const char* name;
@@ -257,7 +258,7 @@ TEST_F(InstallFaultsTest, APrinterThatStallsNeverFreezesTheInstaller) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PtyScreen pty(InstallerOptions(dist.path(), driveC.path(), {{"KRX_PRINTER", c.printer}}));
-    PrintTheGuide(pty);
+    ASSERT_NO_FATAL_FAILURE(PrintTheGuide(pty));
     std::this_thread::sleep_for(300ms);  // into the stall
     c.act(pty);
     EXPECT_EQ(pty.WaitExit(3s), c.status) << pty.Dump();

@@ -22,9 +22,9 @@ class InstallDialogsTest : public ::testing::Test {
   PtyOptions Options() const { return InstallerOptions(dist.path(), driveC.path()); }
 
   // Passes the title and welcome screens and waits for the location dialog.
-  static void ReachLocationDialog(PtyScreen& pty) {
-    PassWelcome(pty);
-    ASSERT_TRUE(pty.WaitForText(14, " WHERE TO INSTALL ")) << pty.Dump();
+  [[nodiscard]] static ::testing::AssertionResult ReachLocationDialog(PtyScreen& pty) {
+    ::testing::AssertionResult reached = PassWelcome(pty);
+    return reached ? Shows(pty, 14, " WHERE TO INSTALL ") : reached;
   }
 
   // Empties the DIRECTORY field (the default \RIG-KRX) and types `dir` into it.
@@ -71,7 +71,7 @@ TEST_F(InstallDialogsTest, TitleWelcomeAndLocationThenTheNewDirectoryOnDriveC) {
 
 TEST_F(InstallDialogsTest, NoAsksAgainAndEscEndsTheRunWithTheBoxShownAndNothingMade) {
   PtyScreen pty(Options());
-  ReachLocationDialog(pty);
+  ASSERT_TRUE(ReachLocationDialog(pty));
   pty.Press(tty::Enter);
   pty.Press(tty::Enter);
   ASSERT_TRUE(pty.WaitForText(21, "MAKE NEW DIRECTORY (Y/N)?")) << pty.Dump();
@@ -91,7 +91,7 @@ TEST_F(InstallDialogsTest, NoAsksAgainAndEscEndsTheRunWithTheBoxShownAndNothingM
 
 TEST_F(InstallDialogsTest, ADirectoryTheSystemRefusesEndsTheRunWithAnErrorReport) {
   PtyScreen pty(Options());
-  ReachLocationDialog(pty);
+  ASSERT_TRUE(ReachLocationDialog(pty));
   pty.Press(tty::Enter);
   EnterDirectory(pty, "\\a\\b\\c");  // only the first level is made as a parent
   ASSERT_TRUE(pty.WaitForText(21, "MAKE NEW DIRECTORY (Y/N)?")) << pty.Dump();
@@ -123,15 +123,39 @@ TEST_F(InstallDialogsTest, ADriveThatCannotBeUsedIsNamedOnTheHostSide) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PtyScreen pty(InstallerOptions(dist.path(), driveC.path(), c.environment));
-    ReachLocationDialog(pty);
+    ASSERT_TRUE(ReachLocationDialog(pty));
     pty.Press(tty::Del);
     pty.Press(tty::Del);
     pty.Send("D:");
     pty.Press(tty::Enter);
     pty.Press(tty::Enter);
-    Answer(pty, 21, "MAKE NEW DIRECTORY (Y/N)?", "y");
+    ASSERT_TRUE(Answer(pty, 21, "MAKE NEW DIRECTORY (Y/N)?", "y"));
     EXPECT_EQ(pty.WaitExit(), 4);
     EXPECT_NE(pty.Output().find(c.line), std::string::npos) << pty.Output();
+  }
+}
+
+// A name DOS does not accept is refused where the directory would be made, the target or its
+// parent: the run ends with the report and nothing is made, so it never becomes a target.
+TEST_F(InstallDialogsTest, ADirectoryNameDosDoesNotAcceptIsRefused) {
+  const struct {
+    const char* entry;
+    const char* refused;
+  } cases[] = {{"\\LOG*", "C:\\LOG*"}, {"\\HAM+\\LOG", "C:\\HAM+"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    PtyScreen pty(Options());
+    ASSERT_TRUE(ReachLocationDialog(pty));
+    pty.Press(tty::Enter);
+    EnterDirectory(pty, c.entry);
+    ASSERT_TRUE(pty.WaitForText(21, "MAKE NEW DIRECTORY (Y/N)?")) << pty.Dump();
+    pty.Press("y");
+    EXPECT_EQ(pty.WaitExit(), 4);
+    EXPECT_NE(pty.Output().find("install: cannot make directory " + std::string(c.refused) +
+                                ": invalid character in a DOS name"),
+              std::string::npos)
+        << pty.Output();
+    EXPECT_TRUE(fs::is_empty(driveC.path()));
   }
 }
 

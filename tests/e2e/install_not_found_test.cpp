@@ -20,7 +20,7 @@ TEST(InstallNotFound, EndsWithTheNotFoundLineBelowWhichThePromptComes) {
   TempDir driveC;
   PtyScreen pty(InstallerOptions(distribution.path(), driveC.path()));
 
-  PassWelcome(pty);
+  ASSERT_TRUE(PassWelcome(pty));
   ASSERT_TRUE(pty.WaitForText(14, "WHERE TO INSTALL")) << pty.Dump();
   EXPECT_NE(pty.Row(19).find("DIRECTORY: \\RIG-KRX"), std::string::npos) << pty.Dump();
   pty.Press(tty::Enter);  // DISK

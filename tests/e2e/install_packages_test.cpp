@@ -30,41 +30,28 @@ class InstallPackagesTest : public ::testing::Test {
 
   PtyOptions Options() const { return InstallerOptions(dist.path(), driveC.path()); }
 
-  // Passes the title and welcome screens and keeps the default target C:\LOG-KRX.
-  static void KeepDefaultTarget(PtyScreen& pty) {
-    PassWelcome(pty);
-    ASSERT_TRUE(pty.WaitForText(19, "DIRECTORY: \\LOG-KRX")) << pty.Dump();
-    pty.Press(tty::Enter);
-    pty.Press(tty::Enter);
-  }
-
-  // Waits for a text on a row, then types a key.
-  static void Answer(PtyScreen& pty, int row, std::string_view text, std::string_view key) {
-    ASSERT_TRUE(pty.WaitForText(row, text)) << "waiting for " << text << "\n" << pty.Dump();
-    pty.Press(key);
-  }
-
   TempDir dist;
   TempDir driveC;
 };
 
 TEST_F(InstallPackagesTest, TwoPackagesWithTheSamLauncher) {
   PtyScreen pty(Options());
-  KeepDefaultTarget(pty);
+  ASSERT_TRUE(KeepDefaultTarget(pty));
 
-  Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y");
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y"));
   ASSERT_TRUE(pty.WaitForText(25, "HIT ANY KEY")) << pty.Dump();
   EXPECT_TRUE(pty.Find("1 file(s) copied")) << pty.Dump();
   EXPECT_EQ(pty.Row(25).substr(69), "HIT ANY KEY");
   pty.Press("x");
-  Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "Y");
-  Answer(pty, 12, "Is your SAM callsign database program on CD-ROM (Y/N)?", "N");
-  Answer(pty, 16, "What is the HARD DRIVE DIRECTORY used for SAM? C:\\SAM", tty::Enter);
+  ASSERT_TRUE(Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "Y"));
+  ASSERT_TRUE(Answer(pty, 12, "Is your SAM callsign database program on CD-ROM (Y/N)?", "N"));
+  ASSERT_TRUE(
+      Answer(pty, 16, "What is the HARD DRIVE DIRECTORY used for SAM? C:\\SAM", tty::Enter));
 
-  Answer(pty, 10, "Do you want to install RIG-KRX (Y/N)?", "Y");
-  Answer(pty, 10, "Do you want to UPDATE ALL files on C:\\LOG-KRX (Y/N)?", "Y");
-  Answer(pty, 25, "HIT ANY KEY", "x");
-  Answer(pty, 24, "PRINT user's guides (Y/N)?", "N");
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to install RIG-KRX (Y/N)?", "Y"));
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to UPDATE ALL files on C:\\LOG-KRX (Y/N)?", "Y"));
+  ASSERT_TRUE(Answer(pty, 25, "HIT ANY KEY", "x"));
+  ASSERT_TRUE(Answer(pty, 24, "PRINT user's guides (Y/N)?", "N"));
 
   EXPECT_EQ(pty.WaitExit(), 0);
   EXPECT_TRUE(pty.Find("The installation was a success!")) << pty.Dump();
@@ -97,12 +84,12 @@ TEST_F(InstallPackagesTest, HalfAnArchiveEndsIncompleteAndSaysWhy) {
             DosStub() + zip.substr(0, zip.find("PK\x03\x04", zip.find("B.DAT") - 40) + 2000));
   fs::remove(dist / "RIGKRX.EXE");
   PtyScreen pty(Options());
-  KeepDefaultTarget(pty);
-  Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y");
-  Answer(pty, 25, "HIT ANY KEY", "x");
-  Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "N");
-  Answer(pty, 10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N");
-  Answer(pty, 24, "PRINT user's guides (Y/N)?", "N");
+  ASSERT_TRUE(KeepDefaultTarget(pty));
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y"));
+  ASSERT_TRUE(Answer(pty, 25, "HIT ANY KEY", "x"));
+  ASSERT_TRUE(Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "N"));
+  ASSERT_TRUE(Answer(pty, 10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N"));
+  ASSERT_TRUE(Answer(pty, 24, "PRINT user's guides (Y/N)?", "N"));
 
   EXPECT_EQ(pty.WaitExit(), 6);
   EXPECT_FALSE(pty.Find("success")) << pty.Dump();
@@ -122,8 +109,8 @@ TEST_F(InstallPackagesTest, MissingInterpreterEndsTheRunBeforeTheArchive) {
   PtyOptions options = Options();
   options.env["KRX_SET_COMSPEC"] = "C:\\NOPE\\SHELL.COM";
   PtyScreen pty(options);
-  KeepDefaultTarget(pty);
-  Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y");
+  ASSERT_TRUE(KeepDefaultTarget(pty));
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y"));
 
   EXPECT_EQ(pty.WaitExit(), 3) << pty.Dump();
   EXPECT_FALSE(pty.AlternateScreen());

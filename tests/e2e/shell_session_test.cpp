@@ -92,14 +92,14 @@ TEST_F(ShellSession, CtrlZStopsTheProgramAndFgBringsItsScreenBack) {
        }},
       {"install in its dialog", Program("install"),
        [](PtyScreen& pty) {
-         PassWelcome(pty);
+         ASSERT_TRUE(PassWelcome(pty));
          ASSERT_TRUE(pty.WaitForText(19, "DIRECTORY: \\LOG-KRX")) << pty.Dump();
        }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Type(c.command);
-    c.reach(pty());
+    ASSERT_NO_FATAL_FAILURE(c.reach(pty()));
     const std::vector<std::string> before = Rows(pty());
 
     pty().Send(kCtrlZ);

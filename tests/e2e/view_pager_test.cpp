@@ -134,6 +134,16 @@ TEST_F(ViewPager, AMissingFileEndsNonZeroWithItsMessageLeftOnTheTerminal) {
   EXPECT_EQ(pty.Attr(line->first, 1), kOverlayAttr);
 }
 
+// A host path is named as it was typed; a DOS name upper case.
+TEST_F(ViewPager, AMissingFileIsNamedAsTyped) {
+  for (auto [typed, message] : {std::pair{"docs/Notes.txt", "docs/Notes.txt FILE NOT FOUND!"},
+                                std::pair{"notes.txt", "NOTES.TXT FILE NOT FOUND!"}}) {
+    PtyScreen pty(Options({typed}));
+    EXPECT_EQ(pty.WaitExit(), 1);
+    EXPECT_TRUE(pty.Find(message)) << pty.Dump();
+  }
+}
+
 // A terminal without an alternate screen keeps the message where it was drawn, and the padding
 // of vt100's cursor addressing is not printed over it.
 TEST_F(ViewPager, OnAVt100TheMissingFileMessageStaysClean) {

@@ -29,10 +29,10 @@ std::vector<PcKey> operator+(std::vector<PcKey> a, const std::vector<PcKey>& b) 
   return a;
 }
 
-class EditFieldTest : public InstallerFixture {
+class FieldRig : public InstallerRig {
  public:
   // The field's row stands in a box, as it does in the installer's dialogs.
-  void SetUp() override {
+  FieldRig() {
     in();
     DrawBox(con, 1, kScreenCols, 1, kScreenRows, 0, kBoxAttr, kBoxAttr, 0);
   }
@@ -46,11 +46,7 @@ class EditFieldTest : public InstallerFixture {
   }
 };
 
-// A fixture of its own for each row of a table.
-struct FreshField : EditFieldTest {
-  FreshField() { SetUp(); }
-  void TestBody() override {}
-};
+class EditFieldTest : public ::testing::Test, public FieldRig {};
 
 struct KeyCase {
   const char* what;
@@ -208,7 +204,7 @@ TEST_F(EditFieldTest, KeyTable) {
        kNormalAttr},
   };
   for (const KeyCase& c : cases) {
-    FreshField f;
+    FieldRig f;
     PrintAt(f.con, std::string(40, '.'), kRow, kColumn, 0);
     std::string text = c.initial;
     EXPECT_EQ(f.Edit(text, c.typed), c.exitCode) << c.what;

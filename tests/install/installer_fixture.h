@@ -1,5 +1,6 @@
 // An installer on the in-memory console, with temporary folders for the distribution (drive A:,
-// the start directory) and drive C:.
+// the start directory) and drive C:: a rig a test can make as often as it needs a fresh one, and
+// the fixture that holds one.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 
 namespace krx::test {
 
-class InstallerFixture : public ::testing::Test {
+class InstallerRig {
  public:
   // The DOS world is made on first use, so a test can lay out files and settings first.
   install::Installer& in() {
@@ -60,5 +61,7 @@ class InstallerFixture : public ::testing::Test {
   std::unique_ptr<dos::DosWorld> world_;
   std::unique_ptr<install::Installer> installer_;
 };
+
+class InstallerFixture : public ::testing::Test, public InstallerRig {};
 
 }  // namespace krx::test

@@ -10,11 +10,6 @@
 namespace krx::install {
 namespace {
 
-// A fixture of its own for each row of a table.
-struct FreshInstaller : test::InstallerFixture {
-  void TestBody() override {}
-};
-
 class RunInstallerTest : public test::InstallerFixture {
  protected:
   // The keys of a user who takes every default: a key for the welcome screen, Enter in both
@@ -40,14 +35,14 @@ TEST_F(RunInstallerTest, StartUpMarksStandbyInBlackOnGreyAndPicksColours) {
 
 TEST_F(RunInstallerTest, AnMInTheCommandTailSelectsMonochromeAfterTheFirstMark) {
   for (const char* tail : {"M", "m", "/mono", "xmx"}) {
-    FreshInstaller fresh;
+    test::InstallerRig fresh;
     fresh.in().commandTail = tail;
     StartInstaller(fresh.in());
     EXPECT_EQ(test::AttrAt(fresh.con.screen, 25, 69), 112) << tail;
     EXPECT_EQ(fresh.in().NormalAttr, 7) << tail;
     EXPECT_EQ(fresh.in().HighlightAttr, 112) << tail;
   }
-  FreshInstaller plain;
+  test::InstallerRig plain;
   plain.in().commandTail = "/q";
   StartInstaller(plain.in());
   EXPECT_EQ(plain.in().NormalAttr, 112);
@@ -73,7 +68,7 @@ TEST_F(RunInstallerTest, DefaultDirectoryFollowsTheArchivesPresent) {
       {{"logkrx.exe", "RIGKRX.EXE"}, "\\LOG-KRX"},
   };
   for (const Case& c : cases) {
-    FreshInstaller probe;
+    test::InstallerRig probe;
     for (const auto& name : c.archives) probe.DistFile(name);
     StartInstaller(probe.in());
     EXPECT_EQ(probe.in().state.targetDir, c.targetDir) << ::testing::PrintToString(c.archives);

@@ -27,9 +27,7 @@ class WelcomeScreenTest : public InstallerFixture {
 
 TEST_F(WelcomeScreenTest, ShowsItsLinesInTheBoxAndBlinksTheKeyRequest) {
   for (bool monochrome : {false, true}) {
-    struct Fresh : WelcomeScreenTest {
-      void TestBody() override {}
-    } f;
+    InstallerRig f;
     f.in().HighlightAttr = monochrome ? 112 : 31;
     f.keys.Script(CharKey('x'));
     install::ShowWelcomeScreen(f.in());

@@ -85,6 +85,25 @@ TEST_F(CopyTest, ExistingFilesAreReplacedUnderTheirOwnNames) {
   EXPECT_EQ(ReadFile(driveC / "LOG-KRX" / "GUIDE2.DOC"), "notes");
 }
 
+TEST_F(CopyTest, ACopyKeepsItsSourcesTime) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  fs::last_write_time(dist / "GUIDE1.DOC", old);
+
+  EXPECT_EQ(Run("COPY GUIDE1.DOC C:\\LOG-KRX").status, 0);
+
+  EXPECT_EQ(fs::last_write_time(driveC / "LOG-KRX" / "GUIDE1.DOC"), old);
+}
+
+TEST_F(CopyTest, AnEndAskedForInsideAFileDropsThatCopy) {
+  struct Ended {};
+  WriteFile(dist / "BIG.DAT", std::string(1 << 20, 'x'));
+  const auto endAtOnce = [] { throw Ended{}; };
+
+  EXPECT_THROW(Run("COPY BIG.DAT C:\\LOG-KRX", endAtOnce), Ended);
+
+  EXPECT_EQ(TreeOf(driveC / "LOG-KRX"), Lines{});
+}
+
 TEST_F(CopyTest, AFileIsNeverCopiedOntoItself) {
   for (std::string_view line :
        {"COPY GUIDE1.DOC A:\\", "COPY GUIDE1.DOC guide1.doc", "COPY *.DOC"}) {

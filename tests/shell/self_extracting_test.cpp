@@ -136,6 +136,27 @@ TEST_F(SelfExtractingTest, ExistingFilesAreKeptUnlessReplacingWasAsked) {
   }
 }
 
+// Names the run itself made are matched without case like those that were there before.
+TEST_F(SelfExtractingTest, NamesUnpackedEarlierInTheRunAreMatchedWithoutCase) {
+  Distribute(
+      "CASES.EXE",
+      MakeSfx(Layout::kZip, {{"SUB/A.TXT", "first"}, {"sub/a.txt", "second"}, {"Sub/B.TXT", "b"}}));
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace);
+    fs::remove_all(Target());
+    MakeTarget();
+
+    const CommandResult result =
+        Run(replace ? "CASES.EXE C:\\LOG-KRX -o" : "CASES.EXE C:\\LOG-KRX");
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(TreeOf(Target()), (std::vector<std::string>{"SUB", "SUB/A.TXT", "SUB/B.TXT"}));
+    EXPECT_EQ(ReadFile(Target() / "SUB" / "A.TXT"), replace ? "second" : "first");
+    EXPECT_EQ(HasLine(result.lines, "  sub\\a.txt exists - not replaced"), !replace)
+        << ::testing::PrintToString(result.lines);
+  }
+}
+
 TEST_F(SelfExtractingTest, HostileEntryNamesAreRefusedAndTheRestUnpacked) {
   const std::string absolute = (outside / "EVIL.TXT").string();
   // The ZIP reader shows a name's backslashes as slashes.
@@ -297,6 +318,25 @@ TEST_F(SelfExtractingTest, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(ReadFile(Target() / "BIG.DAT"), "old");
 }
 
+// A request to end the run, answered between the blocks of a big entry, drops that entry; the
+// entries unpacked before it stay.
+TEST_F(SelfExtractingTest, AnEndAskedForInsideAnEntryDropsJustThatEntry) {
+  struct Ended {};
+  MakeTarget();
+  Distribute("BIG.EXE", MakeSfx(Layout::kZip, {{"FIRST.TXT", "first"},
+                                               {"BIG.DAT", NoiseBytes(1 << 20, 4)},
+                                               {"LAST.TXT", "last"}}));
+  int blocks = 0;
+  const auto endOnThirdBlock = [&blocks] {
+    if (++blocks == 3) throw Ended{};
+  };
+
+  EXPECT_THROW(Run("BIG.EXE C:\\LOG-KRX", endOnThirdBlock), Ended);
+
+  EXPECT_EQ(blocks, 3);
+  EXPECT_EQ(TreeOf(Target()), std::vector<std::string>{"FIRST.TXT"});
+}
+
 TEST_F(SelfExtractingTest, NamesInCodePage437OrUtf8BecomeUtf8HostNames) {
   const struct {
     std::string_view label;
@@ -317,6 +357,32 @@ TEST_F(SelfExtractingTest, NamesInCodePage437OrUtf8BecomeUtf8HostNames) {
     EXPECT_EQ(Run("NAMES.EXE C:\\LOG-KRX").status, 0);
 
     EXPECT_EQ(TreeOf(Target()), std::vector<std::string>{std::string(c.hostName)});
+  }
+}
+
+// Two names CP437 cannot hold would both become "??.TXT": neither is unpacked, and no host name
+// gets a wildcard that every DOS name would match.
+TEST_F(SelfExtractingTest, NamesDosCannotHoldAreRefusedAndNeverMerge) {
+  Distribute("NAMES.EXE", MakeSfx(Layout::kZip, {{"日本.TXT", "japanese"},
+                                                 {"中文.TXT", "chinese"},
+                                                 {"A?.TXT", "question"},
+                                                 {"SUB*/B.TXT", "star"},
+                                                 {"GOOD.TXT", "good"}}));
+  for (std::string_view line : {"NAMES.EXE C:\\LOG-KRX", "NAMES.EXE C:\\LOG-KRX -o"}) {
+    SCOPED_TRACE(line);
+    fs::remove_all(Target());
+    MakeTarget();
+
+    const CommandResult result = Run(line);
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.lines, (Lines{std::string("Unpacking NAMES.EXE into C:\\LOG-KRX"),
+                                   "  Refused ??.TXT - name has characters DOS cannot hold",
+                                   "  Refused ??.TXT - name has characters DOS cannot hold",
+                                   "  Refused A?.TXT - wildcard in name",
+                                   "  Refused SUB*/B.TXT - wildcard in name", "  Unpacked GOOD.TXT",
+                                   "        1 file(s) unpacked"}));
+    EXPECT_EQ(TreeOf(Target()), std::vector<std::string>{"GOOD.TXT"});
   }
 }
 

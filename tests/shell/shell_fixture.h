@@ -13,6 +13,7 @@
 #include "dos/atomic_file.h"
 #include "dos/dos_world.h"
 #include "shell/command_interpreter.h"
+#include "tests/support/host_tree.h"
 #include "tests/support/temp_dir.h"
 
 namespace krx::test {
@@ -21,24 +22,6 @@ struct CommandResult {
   int status = 0;
   std::vector<std::string> lines;
 };
-
-// Every file and folder below `root`, as paths relative to it, sorted; links are not followed.
-inline std::vector<std::string> TreeOf(const std::filesystem::path& root) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    names.push_back(std::filesystem::relative(entry.path(), root).string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// True when a temporary file was left anywhere below `root`.
-inline bool HasTemporaryFiles(const std::filesystem::path& root) {
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (entry.path().filename().string().starts_with(dos::kTemporaryPrefix)) return true;
-  }
-  return false;
-}
 
 inline bool HasLine(const std::vector<std::string>& lines, std::string_view line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -63,16 +46,17 @@ class ShellFixture : public ::testing::Test {
     return *world_;
   }
 
-  CommandResult Run(std::string_view line) {
+  CommandResult Run(std::string_view line, const shell::Progress& progress = {}) {
     CommandResult result;
     result.status = shell::RunLine(
-        world(), line, [&result](std::string_view text) { result.lines.emplace_back(text); });
+        world(), line, [&result](std::string_view text) { result.lines.emplace_back(text); },
+        progress);
     return result;
   }
 
   void TearDown() override {
-    EXPECT_FALSE(HasTemporaryFiles(dist.path()));
-    EXPECT_FALSE(HasTemporaryFiles(driveC.path()));
+    EXPECT_EQ(TemporaryFilesBelow(dist.path()), std::vector<std::string>{});
+    EXPECT_EQ(TemporaryFilesBelow(driveC.path()), std::vector<std::string>{});
     EXPECT_EQ(TreeOf(outside.path()), outsideFiles) << "something was written outside the drives";
   }
 

@@ -43,6 +43,22 @@ TEST(CommandLineTest, CommandTextIsUpperCasedAndCutBeforeTheSwitch) {
   }
 }
 
+// Messages name a host path as it was typed, and a DOS name upper case.
+TEST(CommandLineTest, MessagesShowAHostPathAsTyped) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"docs/Notes.txt", "docs/Notes.txt"},
+      {"  /tmp/Notes.txt /m", "/tmp/Notes.txt"},
+      {"notes.txt", "NOTES.TXT"},
+      {"docs\\Notes.txt", "DOCS\\NOTES.TXT"},
+      {"c:/docs/notes.txt", "C:/DOCS/NOTES.TXT"},
+      {"readme.txt/m", "README.TX"},
+      {"/m readme.txt", "/M README.TXT"},  // the switch, kept in the name, is no path
+  };
+  for (const auto& [tail, shown] : cases) {
+    EXPECT_EQ(ParseCommandText(tail).shownName, shown) << tail;
+  }
+}
+
 TEST(CommandLineTest, FirstFieldOfATypedLine) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", ""},

@@ -43,6 +43,17 @@ class ViewerFixture : public ::testing::Test {
   std::string Row(int row) const { return krx::test::RowText(con.screen, row); }
   std::string RowTrimmed(int row) const { return krx::test::RowTrimmed(con.screen, row); }
   int Attr(int row, int col) const { return con.screen.at(row, col).attr; }
+  // Columns first..last of the row all have `attr`; a failure names the first column that has not.
+  ::testing::AssertionResult RowAttrIs(int row, int attr, int first = 1,
+                                       int last = kScreenCols) const {
+    for (int col = first; col <= last; ++col) {
+      if (Attr(row, col) != attr) {
+        return ::testing::AssertionFailure()
+               << "row " << row << ", column " << col << ": " << Attr(row, col) << ", not " << attr;
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
 
   MemoryBackend backend;
   Console con{backend};

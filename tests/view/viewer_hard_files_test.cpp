@@ -57,9 +57,7 @@ class HardFilesTest : public test::ViewerFixture {
       expected.resize(kLineWidth, ' ');
       const size_t width = row == 1 ? 60 : kLineWidth;
       EXPECT_EQ(Row(row).substr(0, width), expected.substr(0, width)) << "row " << row;
-      for (int col = 1; col <= static_cast<int>(width); ++col) {
-        ASSERT_EQ(Attr(row, col), kColourTextAttr) << "row " << row << ", column " << col;
-      }
+      EXPECT_TRUE(RowAttrIs(row, kColourTextAttr, 1, static_cast<int>(width)));
     }
     EXPECT_EQ(Row(kStatusRow), kStatusText);
   }
