@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t kCopyBlockSize = 64 * 1024;
 
 [[noreturn]] void Throw(const std::string& operation, const std::string& dosPath,
-                        std::error_code error, std::string hostNote) {
+                        std::error_code error, std::string hostNote = {}) {
   throw DosError(operation, dosPath, error.message(), std::move(hostNote));
 }
 
@@ -41,10 +41,11 @@ Resolved Changeable(const DosWorld& world, const std::string& operation, std::st
   return *resolved;
 }
 
-// A new name DOS does not accept is refused, as DOS refuses it.
+// A new name DOS does not accept is refused, as DOS refuses it: DOS's own rule, with nothing on
+// the host side to name.
 void RequireDosName(const std::string& operation, const Resolved& where) {
   if (!AcceptedDosName(where.parts.back())) {
-    Refuse(operation, where, DriveError::kInvalidName);
+    Throw(operation, where.DosPath(), DriveError::kInvalidName);
   }
 }
 
