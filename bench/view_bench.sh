@@ -3,7 +3,8 @@
 # whose search word is on its last line only, side by side with grep, cat and less -n on the
 # same file in the same run, and the peak memory of each.
 #
-#   bench/view_bench.sh [BYTES]      default 1073741824; needs cmake, ninja, python3, less
+#   bench/view_bench.sh [BYTES]      default 1073741824; needs cmake, ninja, python3, less and
+#                                    GNU time (/usr/bin/time)
 #
 # Builds a release build into build-bench/ (KRX_BENCH_BUILD to change), writes its files under
 # $TMPDIR (or /tmp) and removes them at the end. The machine should be otherwise idle: the

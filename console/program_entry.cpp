@@ -24,8 +24,8 @@ constexpr std::string_view kCommonKeys =
 
 constexpr std::string_view kTerminalStatuses =
     "  7      the terminal cannot be used: standard input or output is not a\n"
-    "         terminal, it is smaller than 80 x 25, or TERM is unknown or cannot\n"
-    "         move the cursor\n"
+    "         terminal, it is smaller than 80 x 25 at start, or TERM is unknown or\n"
+    "         cannot move the cursor\n"
     "  128+n  ended by signal n (Ctrl+C: 130)\n";
 
 void PrintHelp(const ProgramInfo& program) {

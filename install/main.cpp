@@ -35,9 +35,12 @@ constexpr const char* kExitStatuses =
     "  0      the installation ended with the success box\n"
     "  1      no package archive in the distribution folder\n"
     "  2      Esc in the where-to-install dialog\n"
-    "  3      the command interpreter could not be started\n"
-    "  4      a file-system operation was refused (named on standard error)\n"
-    "  5      Esc at \"Check Printer - hit any key\"\n"
+    "  3      the command interpreter could not be started (the DOS path looked for\n"
+    "         and its host path, or the command line too long, on standard error)\n"
+    "  4      a file-system operation was refused (named on standard error, with its\n"
+    "         host path, or the KRX_DRIVE_<L> of a drive that cannot be used)\n"
+    "  5      Esc at \"Check Printer - hit any key\" (the printer setting and why it\n"
+    "         failed on standard error)\n"
     "  6      the installation ended, but an archive or a COPY failed (each failed\n"
     "         command named on standard error)\n";
 

@@ -121,6 +121,9 @@ TEST_F(InstallFull, FromTheTitleToTheSuccessBox) {
   EXPECT_EQ(then->first, first->first + 1);
   EXPECT_TRUE(pty.Find("when you want to run LOG-KRX, you must be in")) << pty.Dump();
   EXPECT_GT(pty.Cursor().row, then->first);
+  // The printing box stays where the Installed box was.
+  EXPECT_TRUE(pty.Find("Printing " + guides[0] + "...  (Hit <Esc> to QUIT)")) << pty.Dump();
+  EXPECT_FALSE(pty.Find(" Installed ")) << pty.Dump();
 
   // The files the run left.
   const fs::path target = driveC / "LOG-KRX";
