@@ -2,20 +2,13 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <deque>
 #include <stdexcept>
 
+#include "console/pc_keys.h"
 #include "console/screen.h"
 
 namespace krx {
-
-// One key as the PC keyboard buffer holds it: the scan code (set 1) and the character code.
-struct PcKey {
-  int16_t scan = 0;
-  int16_t ch = 0;
-  bool operator==(const PcKey&) const = default;
-};
 
 using Nanos = std::chrono::nanoseconds;
 
@@ -38,6 +31,9 @@ class ConsoleBackend {
   // Waits up to `timeout` (negative: without limit, zero: only looks) for keys and appends every
   // key that has arrived to `buffer`. Returns early as soon as at least one key was appended.
   virtual void ReadKeys(std::deque<PcKey>& buffer, Nanos timeout) = 0;
+  // As ReadKeys, but returns as well once `fd` is ready for `events` (poll(2) flags; fd -1
+  // watches nothing): a program waiting on a device keeps answering the keyboard.
+  virtual void ReadKeysOrDevice(std::deque<PcKey>& buffer, Nanos timeout, int fd, short events) = 0;
 
   // Monotonic time since an arbitrary start.
   virtual Nanos Now() = 0;

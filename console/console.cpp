@@ -58,6 +58,11 @@ void WaitForKey(Console& con) {
   while (con.keyboard.empty()) con.backend->ReadKeys(con.keyboard, Nanos(-1));
 }
 
+void WaitForKeyOrDevice(Console& con, int fd, short events, Nanos timeout) {
+  Present(con);
+  if (con.keyboard.empty()) con.backend->ReadKeysOrDevice(con.keyboard, timeout, fd, events);
+}
+
 void InitConsole(Console& con) {
   DisplayInfo& display = con.settings.displayInfo;
   const bool mono = con.backend->Monochrome();
@@ -124,7 +129,7 @@ void ReadKeyEvent(Console& con, std::string& keyText) {
   event.charCode = next.ch == 224 ? 0 : next.ch;
   if (event.scanCode == 0 && event.charCode == 0) event.scanCode = 70;
   if (event.scanCode > 0 || event.charCode > 0) keyText = TakeKey(con);
-  if (event.scanCode == 224 && event.charCode == 13) event.scanCode = 28;
+  if (event.scanCode == scan::KeypadEnter && event.charCode == 13) event.scanCode = scan::Enter;
 }
 
 std::string TakeKey(Console& con) {

@@ -82,6 +82,9 @@ std::string TakeKey(Console& con);
 std::string WaitChar(Console& con);
 // Waits until a key is in the keyboard buffer, without taking it (ReadKeyEvent only looks).
 void WaitForKey(Console& con);
+// Waits until a key is in the keyboard buffer (without taking it), `fd` is ready for `events`
+// (poll(2) flags; fd -1 watches nothing) or `timeout` has passed (negative: no limit).
+void WaitForKeyOrDevice(Console& con, int fd, short events, Nanos timeout);
 void Tone(Console& con, int frequency, double ticks);
 void WaitTicks(Console& con, int count);
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/cp437.h"
@@ -13,35 +14,18 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 constexpr char kCtrlC = '\x03';
+constexpr char kCtrlZ = '\x1a';
 
 // A sequence this long without its final byte is garbage, not a key still arriving; its first
 // this many bytes are dropped however they arrive.
 constexpr size_t kLongestSequence = 32;
-
-namespace pc {
-constexpr PcKey Esc{1, 27};
-constexpr PcKey Enter{28, 13};
-constexpr PcKey Backspace{14, 8};
-constexpr PcKey Tab{15, 9};
-constexpr PcKey ShiftTab{15, 0};
-constexpr PcKey Home{71, 0};
-constexpr PcKey Up{72, 0};
-constexpr PcKey PgUp{73, 0};
-constexpr PcKey Left{75, 0};
-constexpr PcKey Centre{76, 0};
-constexpr PcKey Right{77, 0};
-constexpr PcKey End{79, 0};
-constexpr PcKey Down{80, 0};
-constexpr PcKey PgDn{81, 0};
-constexpr PcKey Ins{82, 0};
-constexpr PcKey Del{83, 0};
-}  // namespace pc
 
 // What one step of decoding found at the front of the input.
 struct Step {
   size_t used = 0;  // bytes taken; 0 when the sequence is incomplete and more bytes are needed
   std::optional<PcKey> key;
   bool interrupt = false;
+  bool suspend = false;
 };
 
 Step Drop(size_t used) { return Step{used, std::nullopt}; }
@@ -61,8 +45,8 @@ Modifier ModifierOf(int parameter) {
 
 // F1..F12 alone and with Shift, Ctrl or Alt, as the PC's extended codes.
 PcKey FunctionKey(int number, Modifier modifier) {
-  constexpr std::array<int, 4> kFirstOfTen{59, 84, 94, 104};     // F1-F10
-  constexpr std::array<int, 4> kFirstOfTwo{133, 135, 137, 139};  // F11, F12
+  constexpr std::array<int, 4> kFirstOfTen{scan::F1, 84, 94, 104};  // F1-F10
+  constexpr std::array<int, 4> kFirstOfTwo{133, 135, 137, 139};     // F11, F12
   const auto row = static_cast<size_t>(modifier);
   const int scan = number <= 10 ? kFirstOfTen[row] + number - 1 : kFirstOfTwo[row] + number - 11;
   return PcKey{static_cast<int16_t>(scan), 0};
@@ -86,15 +70,15 @@ std::optional<PcKey> Lookup(const KeyRow<Code> (&table)[N], Code code) {
 // Keys of the cursor block and the keypad without Num Lock, by the final byte of CSI or SS3
 // (lower case: rxvt's shifted or Ctrl cursor keys).
 constexpr KeyRow<char> kCursorKeys[] = {
-    {'A', pc::Up},    {'a', pc::Up},    {'B', pc::Down},   {'b', pc::Down},
-    {'C', pc::Right}, {'c', pc::Right}, {'D', pc::Left},   {'d', pc::Left},
-    {'H', pc::Home},  {'F', pc::End},   {'E', pc::Centre},
+    {'A', keys::Up},    {'a', keys::Up},    {'B', keys::Down},   {'b', keys::Down},
+    {'C', keys::Right}, {'c', keys::Right}, {'D', keys::Left},   {'d', keys::Left},
+    {'H', keys::Home},  {'F', keys::End},   {'E', keys::Centre},
 };
 
 // VT220 editing keys, CSI number ~.
 constexpr KeyRow<int> kEditingKeys[] = {
-    {1, pc::Home}, {2, pc::Ins},  {3, pc::Del},  {4, pc::End},
-    {5, pc::PgUp}, {6, pc::PgDn}, {7, pc::Home}, {8, pc::End},
+    {1, keys::Home}, {2, keys::Ins},  {3, keys::Del},  {4, keys::End},
+    {5, keys::PgUp}, {6, keys::PgDn}, {7, keys::Home}, {8, keys::End},
 };
 
 // The numbers of F1..F12 in CSI number ~.
@@ -143,7 +127,7 @@ std::optional<PcKey> CsiKey(std::string_view parameters, char final) {
   const Modifier modifier = ModifierOf(numbers->size() >= 2 ? numbers->back() : 1);
   switch (final) {
     case 'Z':
-      return pc::ShiftTab;
+      return keys::ShiftTab;
     case 'P':
     case 'Q':
     case 'R':
@@ -166,8 +150,10 @@ std::optional<PcKey> CsiKey(std::string_view parameters, char final) {
 std::optional<PcKey> KeypadKey(char final) {
   constexpr std::string_view kFinals = "jkmnopqrstuvwxyX";
   constexpr std::string_view kChars = "*+-./0123456789=";
-  constexpr std::array<int16_t, 16> kScans{55, 78, 74, 83, 53, 82, 79, 80,
-                                           81, 75, 76, 77, 71, 72, 73, 13};
+  constexpr std::array<int16_t, 16> kScans{55,         78,         74,           scan::Del,
+                                           53,         scan::Ins,  scan::End,    scan::Down,
+                                           scan::PgDn, scan::Left, scan::Centre, scan::Right,
+                                           scan::Home, scan::Up,   scan::PgUp,   13};
   const auto at = kFinals.find(final);
   if (at == std::string_view::npos) return std::nullopt;
   return PcKey{kScans[at], static_cast<int16_t>(kChars[at])};
@@ -179,7 +165,7 @@ std::optional<PcKey> Ss3Key(std::string_view parameters, char final) {
   const Modifier modifier = ModifierOf(numbers->back() == 0 ? 1 : numbers->back());
   switch (final) {
     case 'M':
-      return pc::Enter;
+      return keys::Enter;
     case 'P':
     case 'Q':
     case 'R':
@@ -221,8 +207,10 @@ Step ParseCsi(std::string_view in, bool noMoreBytes) {
   }
   SkipWhile(in, at, IsParameterByte);
   const size_t parametersEnd = at;
-  // rxvt's Shift marker '$' looks like an intermediate byte but ends the sequence.
-  if (at < in.size() && in[at] == '$' && parametersEnd > 2) {
+  // rxvt's Shift marker '$' looks like an intermediate byte but ends the sequence. Past the
+  // longest length it is not looked at, as no final byte is: whether the bytes before it are
+  // dropped must not depend on whether it has arrived yet.
+  if (at < kLongestSequence && at < in.size() && in[at] == '$' && parametersEnd > 2) {
     return Step{at + 1, CsiKey(in.substr(2, at - 2), '$')};
   }
   SkipWhile(in, at, IsIntermediateByte);
@@ -244,27 +232,29 @@ Step ParseSs3(std::string_view in, bool noMoreBytes) {
 }
 
 Step ParseEscape(std::string_view in, bool noMoreBytes) {
-  if (in.size() == 1) return noMoreBytes ? Key(1, pc::Esc) : Step{};
+  if (in.size() == 1) return noMoreBytes ? Key(1, keys::Esc) : Step{};
   const auto next = static_cast<unsigned char>(in[1]);
   if (next == '[') return ParseCsi(in, noMoreBytes);
   if (next == 'O') return ParseSs3(in, noMoreBytes);
   if (next >= 0x20 && next <= 0x7f) return Step{2, AltKey(next)};
   // ESC before another ESC or a control byte is the Esc key; the byte decodes by itself.
-  return Key(1, pc::Esc);
+  return Key(1, keys::Esc);
 }
 
 Step ParseControl(unsigned char ch) {
   switch (ch) {
     case kCtrlC:
       return Step{1, std::nullopt, true};
+    case kCtrlZ:
+      return Step{1, std::nullopt, false, true};
     case '\r':
     case '\n':
-      return Key(1, pc::Enter);
+      return Key(1, keys::Enter);
     case '\b':
     case 0x7f:
-      return Key(1, pc::Backspace);
+      return Key(1, keys::Backspace);
     case '\t':
-      return Key(1, pc::Tab);
+      return Key(1, keys::Tab);
     case 0:
       return Key(1, PcKey{3, 0});  // Ctrl+2 (Ctrl+@, Ctrl+Space)
     default:
@@ -318,6 +308,8 @@ void KeyDecoder::Feed(std::string_view bytes) {
 
 void KeyDecoder::EscTimeout() { Decode(true); }
 
+bool KeyDecoder::TakeSuspend() { return std::exchange(suspendAsked_, false); }
+
 void KeyDecoder::TakeKeys(std::deque<PcKey>& out) {
   out.insert(out.end(), keys_.begin(), keys_.end());
   keys_.clear();
@@ -329,6 +321,7 @@ void KeyDecoder::Decode(bool noMoreBytes) {
     const Step step = ParseOne(rest, noMoreBytes);
     if (step.used == 0) break;
     if (step.interrupt) interrupted_ = true;
+    if (step.suspend) suspendAsked_ = true;
     if (step.key) keys_.push_back(*step.key);
     rest.remove_prefix(step.used);
   }

@@ -4,11 +4,12 @@
 // Backspace 14/8, Tab 15/9, Shift+Tab 15/0; cursor and editing keys and F1-F12 their extended
 // codes with character 0 (xterm, VT220, rxvt and Linux console forms; a modifier on a cursor key
 // is ignored, on an F key it selects the PC's shifted, Ctrl or Alt code); Ctrl+letter the
-// letter's scan code with character 1-26; Alt+key (ESC then the key) the key's scan code with
-// character 0. A non-ASCII UTF-8 character becomes its CP437 code with scan code 57, the space
-// bar's: a real key that no key table of the programs treats specially, so the character is
-// taken as typed; characters CP437 lacks are dropped. Sequences that mean nothing here (mouse
-// reports, answers to queries, malformed input) are dropped.
+// letter's scan code with character 1-26, except Ctrl+C, which ends the program, and Ctrl+Z,
+// which suspends it; Alt+key (ESC then the key) the key's scan code with character 0. A
+// non-ASCII UTF-8 character becomes its CP437 code with scan code 57, the space bar's: a real key
+// that no key table of the programs treats specially, so the character is taken as typed;
+// characters CP437 lacks are dropped. Sequences that mean nothing here (mouse reports, answers to
+// queries, malformed input) are dropped.
 #pragma once
 
 #include <deque>
@@ -42,6 +43,8 @@ class KeyDecoder {
 
   // True once Ctrl+C has been typed: the program is to end.
   bool Interrupted() const { return interrupted_; }
+  // True once for every batch of Ctrl+Z typed: the program is to be suspended.
+  bool TakeSuspend();
 
  private:
   void Decode(bool noMoreBytes);
@@ -49,6 +52,7 @@ class KeyDecoder {
   std::string pending_;
   std::deque<PcKey> keys_;
   bool interrupted_ = false;
+  bool suspendAsked_ = false;
 };
 
 }  // namespace krx

@@ -1,6 +1,8 @@
 // The in-memory console backend used by tests: scripted keys and a virtual clock.
 #include "console/memory_backend.h"
 
+#include <poll.h>
+
 #include "console/pc_keys.h"
 
 namespace krx {
@@ -30,6 +32,13 @@ void MemoryBackend::ReadKeys(std::deque<PcKey>& buffer, Nanos timeout) {
   buffer.push_back(script_.front());
   script_.pop_front();
   now_ += Nanos(1'000'000);
+}
+
+void MemoryBackend::ReadKeysOrDevice(std::deque<PcKey>& buffer, Nanos timeout, int fd,
+                                     short events) {
+  pollfd device{fd, events, 0};
+  const bool ready = fd >= 0 && poll(&device, 1, 0) > 0;
+  ReadKeys(buffer, ready ? Nanos(0) : timeout);
 }
 
 }  // namespace krx

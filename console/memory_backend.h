@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/pc_keys.h"
 
 namespace krx {
 
@@ -31,6 +32,8 @@ class MemoryBackend : public ConsoleBackend {
   void Present(const Screen& screen) override;
   bool Monochrome() const override { return monochrome_; }
   void ReadKeys(std::deque<PcKey>& buffer, Nanos timeout) override;
+  // A device already ready ends the wait at once; otherwise as ReadKeys.
+  void ReadKeysOrDevice(std::deque<PcKey>& buffer, Nanos timeout, int fd, short events) override;
   Nanos Now() override { return now_; }
   void Bell() override { ++bells_; }
 
@@ -46,25 +49,5 @@ class MemoryBackend : public ConsoleBackend {
 
 // A plain key for a character as a US keyboard makes it (scan code of its key, 0 if none).
 PcKey CharKey(unsigned char ch);
-
-// Named keys with their scan codes, for scripts.
-namespace keys {
-inline constexpr PcKey Esc{1, 27};
-inline constexpr PcKey Enter{28, 13};
-inline constexpr PcKey Backspace{14, 8};
-inline constexpr PcKey Tab{15, 9};
-inline constexpr PcKey Home{71, 0};
-inline constexpr PcKey Up{72, 0};
-inline constexpr PcKey PgUp{73, 0};
-inline constexpr PcKey Left{75, 0};
-inline constexpr PcKey Right{77, 0};
-inline constexpr PcKey End{79, 0};
-inline constexpr PcKey Down{80, 0};
-inline constexpr PcKey PgDn{81, 0};
-inline constexpr PcKey Ins{82, 0};
-inline constexpr PcKey Del{83, 0};
-inline constexpr PcKey F1{59, 0};
-inline constexpr PcKey F3{61, 0};
-}  // namespace keys
 
 }  // namespace krx

@@ -1,9 +1,62 @@
-// Scan codes of the keys of a US PC keyboard, for turning typed characters into PC keys.
+// The PC's key codes by name, and the scan codes of the keys of a US PC keyboard.
 #pragma once
 
 #include <cstdint>
 
 namespace krx {
+
+// One key as the PC keyboard buffer holds it: the scan code (set 1) and the character code.
+struct PcKey {
+  int16_t scan = 0;
+  int16_t ch = 0;
+  bool operator==(const PcKey&) const = default;
+};
+
+// Scan codes of the keys the programs treat by name. The cursor and editing keys are those of
+// the keypad; their codes are also the keypad's digits with Num Lock on.
+namespace scan {
+inline constexpr int16_t Esc = 1;
+inline constexpr int16_t Backspace = 14;
+inline constexpr int16_t Tab = 15;
+inline constexpr int16_t Enter = 28;
+inline constexpr int16_t F1 = 59;
+inline constexpr int16_t F3 = 61;
+inline constexpr int16_t Home = 71;
+inline constexpr int16_t Up = 72;
+inline constexpr int16_t PgUp = 73;
+inline constexpr int16_t Left = 75;
+inline constexpr int16_t Centre = 76;  // the keypad's 5 without Num Lock
+inline constexpr int16_t Right = 77;
+inline constexpr int16_t End = 79;
+inline constexpr int16_t Down = 80;
+inline constexpr int16_t PgDn = 81;
+inline constexpr int16_t Ins = 82;
+inline constexpr int16_t Del = 83;
+// The enhanced keyboard's keypad Enter: character 13 alone, 10 with Ctrl.
+inline constexpr int16_t KeypadEnter = 224;
+}  // namespace scan
+
+// The keys as the keyboard buffer holds them: extended keys carry character 0.
+namespace keys {
+inline constexpr PcKey Esc{scan::Esc, 27};
+inline constexpr PcKey Backspace{scan::Backspace, 8};
+inline constexpr PcKey Tab{scan::Tab, 9};
+inline constexpr PcKey ShiftTab{scan::Tab, 0};
+inline constexpr PcKey Enter{scan::Enter, 13};
+inline constexpr PcKey F1{scan::F1, 0};
+inline constexpr PcKey F3{scan::F3, 0};
+inline constexpr PcKey Home{scan::Home, 0};
+inline constexpr PcKey Up{scan::Up, 0};
+inline constexpr PcKey PgUp{scan::PgUp, 0};
+inline constexpr PcKey Left{scan::Left, 0};
+inline constexpr PcKey Centre{scan::Centre, 0};
+inline constexpr PcKey Right{scan::Right, 0};
+inline constexpr PcKey End{scan::End, 0};
+inline constexpr PcKey Down{scan::Down, 0};
+inline constexpr PcKey PgDn{scan::PgDn, 0};
+inline constexpr PcKey Ins{scan::Ins, 0};
+inline constexpr PcKey Del{scan::Del, 0};
+}  // namespace keys
 
 // Scan code (set 1) of the key that types the ASCII character `ch` on a US keyboard, with or
 // without Shift or Ctrl; 0 when no key types it.

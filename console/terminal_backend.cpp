@@ -16,6 +16,7 @@
 
 #define NCURSES_NOMACROS
 #include <curses.h>
+#include <term.h>
 
 #include "base/cp437.h"
 #include "base/write_all.h"
@@ -43,9 +44,31 @@ std::optional<TerminalSize> SizeOfTerminal() {
 
 bool TooSmall(TerminalSize size) { return size.rows < kScreenRows || size.cols < kScreenCols; }
 
+// Short enough to stay on one line of an 80-column terminal with the program's name in front.
 std::string TooSmallMessage(TerminalSize size) {
-  return "Terminal too small: it has " + std::to_string(size.cols) + " columns and " +
-         std::to_string(size.rows) + " rows, at least 80 columns and 25 rows are needed.";
+  return "Terminal too small (" + std::to_string(size.cols) + " x " + std::to_string(size.rows) +
+         "): 80 columns and 25 rows needed.";
+}
+
+bool HasString(const char* capability) {
+  const char* value = tigetstr(capability);
+  return value != nullptr && value != reinterpret_cast<const char*>(-1) && *value != '\0';
+}
+
+// Why the terminal type cannot carry a full screen, looked up without writing to the terminal;
+// empty when it can. Every screen needs the cursor placed anywhere and the screen cleared, which
+// a dumb or hardcopy terminal cannot do.
+std::string TerminalTypeProblem() {
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') return "The terminal type is not known: TERM is not set.";
+  const std::string quoted = "\"" + std::string(type) + "\"";
+  int found = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &found) != OK)
+    return "Unknown terminal type " + quoted + ".";
+  const bool usable = HasString("cup") && HasString("clear") && tigetflag("hc") <= 0;
+  del_curterm(cur_term);
+  if (!usable) return "Terminal type " + quoted + " cannot place the cursor or clear the screen.";
+  return {};
 }
 
 // The glyphs need a locale that can encode them: the environment's, except that the plain C
@@ -118,17 +141,17 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
     return nullptr;
   }
   UseCharacterLocale();
+  use_tioctl(TRUE);  // the size comes from the terminal itself, not from LINES and COLUMNS
+  error = TerminalTypeProblem();
+  if (!error.empty()) return nullptr;
   if (!StartSignalWatch()) {
     error = "Cannot watch for signals.";
     return nullptr;
   }
-  use_tioctl(TRUE);  // the size comes from the terminal itself, not from LINES and COLUMNS
   ::screen* term = newterm(nullptr, stdout, stdin);
   if (term == nullptr) {
     StopSignalWatch();
-    const char* type = std::getenv("TERM");
-    error = type && *type ? "Unknown terminal type \"" + std::string(type) + "\"."
-                          : std::string("The terminal type is not known: TERM is not set.");
+    error = "Cannot set the terminal up.";
     return nullptr;
   }
   // Without a size from the kernel, the terminal description's counts.
@@ -198,17 +221,17 @@ void TerminalBackend::Present(const Screen& screen) {
   refresh();
 }
 
-void TerminalBackend::FollowResize() {
-  const auto size = SizeOfTerminal();
-  if (!size) return;
-  resizeterm(size->rows, size->cols);
-  tooSmall_ = TooSmall(*size);
+void TerminalBackend::Repaint() {
+  if (const auto size = SizeOfTerminal()) {
+    resizeterm(size->rows, size->cols);
+    tooSmall_ = TooSmall(*size);
+  }
   redrawAll_ = true;
   erase();
-  clearok(stdscr, TRUE);  // after a resize the terminal's contents are anyone's guess
+  clearok(stdscr, TRUE);  // after a resize or a suspend the terminal's contents are anyone's guess
   if (tooSmall_) {
     mvaddnstr(0, 0, kTooSmallNotice.data(),
-              std::min(size->cols, static_cast<int>(kTooSmallNotice.size())));
+              std::min(COLS, static_cast<int>(kTooSmallNotice.size())));
     ShowCursor(false);
     refresh();
   } else {
@@ -216,10 +239,22 @@ void TerminalBackend::FollowResize() {
   }
 }
 
+// As other full-screen programs do: the terminal as the shell needs it while the job is stopped,
+// and on its return everything drawn again, since the shell has written over the screen.
+void TerminalBackend::Suspend() {
+  endwin();
+  std::fflush(stdout);
+  StopJob();
+  cursorShown_.reset();  // endwin showed the cursor
+  Repaint();
+}
+
 void TerminalBackend::AnswerSignals() {
   DrainSignalWake();
   if (const int signal = EndingSignal(); signal != 0) throw Interrupted{signal};
-  if (TakeResizeSignal()) FollowResize();
+  const bool signalled = TakeSuspendSignal();
+  if (decoder_.TakeSuspend() || signalled) Suspend();
+  if (TakeResizeSignal()) Repaint();
 }
 
 bool TerminalBackend::DeliverKeys(std::deque<PcKey>& buffer) {
@@ -229,26 +264,34 @@ bool TerminalBackend::DeliverKeys(std::deque<PcKey>& buffer) {
   return buffer.size() > before;
 }
 
-void TerminalBackend::WaitForInput(std::optional<Nanos> wait) {
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+bool TerminalBackend::WaitForInput(std::optional<Nanos> wait, int deviceFd, short deviceEvents) {
+  pollfd fds[3] = {
+      {STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}, {deviceFd, deviceEvents, 0}};
   int waitMs = -1;
   if (wait) waitMs = static_cast<int>((wait->count() + 999'999) / 1'000'000);
-  if (poll(fds, 2, waitMs) <= 0) return;  // timed out, or a signal: the caller looks again
+  if (poll(fds, 3, waitMs) <= 0) return false;  // timed out, or a signal: the caller looks again
+  if (fds[2].revents != 0) return true;
   if (fds[0].revents & POLLIN) {
     char bytes[256];
     const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
     if (got > 0) {
       decoder_.Feed(std::string_view(bytes, static_cast<size_t>(got)));
       lastByteTime_ = Now();
-      return;
+      return false;
     }
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return false;
     throw Interrupted{SIGHUP};  // end of input: the terminal has gone
   }
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw Interrupted{SIGHUP};
+  return false;
 }
 
 void TerminalBackend::ReadKeys(std::deque<PcKey>& buffer, Nanos timeout) {
+  ReadKeysOrDevice(buffer, timeout, -1, 0);
+}
+
+void TerminalBackend::ReadKeysOrDevice(std::deque<PcKey>& buffer, Nanos timeout, int fd,
+                                       short events) {
   const bool forever = timeout < Nanos(0);
   const Nanos deadline = Now() + std::max(timeout, Nanos(0));
   for (bool first = true;; first = false) {
@@ -264,7 +307,7 @@ void TerminalBackend::ReadKeys(std::deque<PcKey>& buffer, Nanos timeout) {
       const Nanos escLeft = std::max(lastByteTime_ + kEscDelay - now, Nanos(0));
       wait = wait ? std::min(*wait, escLeft) : escLeft;
     }
-    WaitForInput(wait);
+    if (WaitForInput(wait, fd, events)) return;
   }
 }
 
@@ -279,10 +322,9 @@ void TerminalBackend::Bell() { beep(); }
 // Without an alternate screen the grid is still on the terminal: only the cursor moves below it.
 std::string TerminalBackend::CursorBelowInPlace(const Screen& finalScreen) const {
   const char* address = tigetstr("cup");
-  if (address == nullptr || address == reinterpret_cast<const char*>(-1)) return "\r\n";
   const auto rows = RowsToKeep(finalScreen);
-  if (!rows) return tiparm(address, 0, 0);
-  return std::string(tiparm(address, rows->last - 1, 0)) + "\r\n";
+  if (!rows) return TerminalBytes(tiparm(address, 0, 0));
+  return TerminalBytes(tiparm(address, rows->last - 1, 0)) + "\r\n";
 }
 
 void TerminalBackend::Close(const Screen& finalScreen) {

@@ -1,6 +1,7 @@
 // The console shown on a real terminal: the grid through ncursesw, keys read from the terminal.
 //
-// A program uses it like this (the messages of Open are one line, without a program name):
+// A program uses it like this (console/program_entry.h does it for both programs; the messages
+// of Open are one line, without a program name):
 //
 //   std::string error;
 //   std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(error);
@@ -16,9 +17,10 @@
 // Open sets LC_CTYPE from the environment, taking the plain C locale as C.UTF-8 (the glyphs are
 // written as wide characters and need an encoding that has them). The grid sits at the top left
 // of the terminal. Ctrl+C, SIGINT, SIGTERM and SIGHUP make the next key wait throw Interrupted;
-// a resize repaints, and while the terminal is smaller than 80 x 25 a short notice is shown
-// instead and keys typed wait until it is large enough again. If the program ends without Close
-// (an exit() or std::terminate), the terminal is still restored.
+// Ctrl+Z and SIGTSTP there give the terminal back and stop the job until the shell continues it,
+// then the screen is drawn again; a resize repaints, and while the terminal is smaller than
+// 80 x 25 a short notice is shown instead and keys typed wait until it is large enough again. If
+// the program ends without Close (an exit() or std::terminate), the terminal is still restored.
 #pragma once
 
 #include <memory>
@@ -40,8 +42,8 @@ class TerminalBackend : public ConsoleBackend {
   static constexpr Nanos kEscDelay = std::chrono::milliseconds(25);
 
   // Takes over the terminal; nullptr with a one-line message in `error` when standard input or
-  // output is not a terminal, the terminal is smaller than 80 x 25 or its type is unknown. The
-  // terminal is not touched then.
+  // output is not a terminal, the terminal is smaller than 80 x 25, or its type is unknown or
+  // cannot place the cursor and clear the screen. The terminal is not touched then.
   static std::unique_ptr<TerminalBackend> Open(std::string& error);
 
   ~TerminalBackend() override;
@@ -51,6 +53,7 @@ class TerminalBackend : public ConsoleBackend {
   void Present(const Screen& screen) override;
   bool Monochrome() const override { return depth_ == ColourDepth::Monochrome; }
   void ReadKeys(std::deque<PcKey>& buffer, Nanos timeout) override;
+  void ReadKeysOrDevice(std::deque<PcKey>& buffer, Nanos timeout, int fd, short events) override;
   Nanos Now() override;
   void Bell() override;
 
@@ -66,9 +69,11 @@ class TerminalBackend : public ConsoleBackend {
   void DrawCell(int row, int col, const Cell& cell);
   void ShowCursor(bool shown);
   void AnswerSignals();
-  void FollowResize();
+  void Repaint();
+  void Suspend();
   bool DeliverKeys(std::deque<PcKey>& buffer);
-  void WaitForInput(std::optional<Nanos> wait);
+  // Waits for key bytes, a signal or the device; true when the device is ready.
+  bool WaitForInput(std::optional<Nanos> wait, int deviceFd, short deviceEvents);
   std::string CursorBelowInPlace(const Screen& finalScreen) const;
   static void CloseActive();
 

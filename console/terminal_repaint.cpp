@@ -41,23 +41,14 @@ int AppendToSink(int ch) {
   return ch;
 }
 
-// A capability's string with its padding removed; empty when the terminal lacks it.
-std::string Capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  std::string text;
-  tputsSink = &text;
-  tputs(value, 1, AppendToSink);
-  tputsSink = nullptr;
-  return text;
-}
+// A capability's bytes; empty when the terminal lacks it.
+std::string Capability(const char* name) { return TerminalBytes(tigetstr(name)); }
 
 std::function<std::string(int)> ColourCapability(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   return [format = std::string(value)](int colour) {
-    const char* text = tiparm(format.c_str(), colour);
-    return text ? std::string(text) : std::string();
+    return TerminalBytes(tiparm(format.c_str(), colour));
   };
 }
 
@@ -91,6 +82,15 @@ std::string RepaintText(const Screen& screen, ColourDepth depth, const PaintCode
     if (attr) text += codes.reset;
     if (!(used == kScreenCols && codes.wrapsAfterColumn80)) text += "\r\n";
   }
+  return text;
+}
+
+std::string TerminalBytes(const char* terminfoString) {
+  if (terminfoString == nullptr || terminfoString == reinterpret_cast<const char*>(-1)) return {};
+  std::string text;
+  tputsSink = &text;
+  tputs(terminfoString, 1, AppendToSink);
+  tputsSink = nullptr;
   return text;
 }
 

@@ -42,4 +42,8 @@ std::string RepaintText(const Screen& screen, ColourDepth depth, const PaintCode
 // Paint codes from the terminal description in use (call while it is still loaded).
 PaintCodes PaintCodesOfTerminal(int terminalColumns);
 
+// A terminfo string (a capability, or one with its parameters filled in) as the bytes that go to
+// the terminal: its padding is carried out as tputs does it, never printed.
+std::string TerminalBytes(const char* terminfoString);
+
 }  // namespace krx

@@ -11,10 +11,11 @@
 namespace krx {
 namespace {
 
-constexpr std::array kWatched{SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+constexpr std::array kWatched{SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH};
 
 volatile sig_atomic_t endingSignal = 0;
 volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t suspendAsked = 0;
 int wakePipe[2] = {-1, -1};
 std::array<struct sigaction, kWatched.size()> previous{};
 bool watching = false;
@@ -23,6 +24,8 @@ void OnSignal(int signal) {
   const int savedErrno = errno;
   if (signal == SIGWINCH) {
     resized = 1;
+  } else if (signal == SIGTSTP) {
+    suspendAsked = 1;
   } else {
     endingSignal = signal;
   }
@@ -38,6 +41,7 @@ bool StartSignalWatch() {
   if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
   endingSignal = 0;
   resized = 0;
+  suspendAsked = 0;
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -56,6 +60,13 @@ void StopSignalWatch() {
   watching = false;
 }
 
+void IgnoreBrokenPipes() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
 int SignalWakeFd() { return wakePipe[0]; }
 
 void DrainSignalWake() {
@@ -70,6 +81,23 @@ bool TakeResizeSignal() {
   if (resized == 0) return false;
   resized = 0;
   return true;
+}
+
+bool TakeSuspendSignal() {
+  if (suspendAsked == 0) return false;
+  suspendAsked = 0;
+  return true;
+}
+
+void StopJob() {
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  // The signal reaches this process before kill returns, so the stop happens here.
+  kill(0, SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
 }
 
 }  // namespace krx

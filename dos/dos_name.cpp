@@ -43,6 +43,14 @@ bool SameDosName(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool AcceptedDosName(std::string_view name) {
+  constexpr std::string_view kRefused = "*?\"/[]|<>+=;,";
+  for (const unsigned char ch : name) {
+    if (ch < 0x20 || kRefused.find(static_cast<char>(ch)) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
 std::string HostNameToDos(std::string_view hostName) { return Utf8ToCp437(hostName); }
 
 std::string DosNameToHost(std::string_view dosName) { return Cp437ToUtf8(dosName); }

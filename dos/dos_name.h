@@ -13,6 +13,10 @@ std::string UpperCaseDos(std::string_view name);
 // True when two CP437 names differ at most in case.
 bool SameDosName(std::string_view a, std::string_view b);
 
+// True when DOS accepts the name for a new file or directory: it holds no control character and
+// none of * ? " / [ ] | < > + = ; , (a host name made from it would be one DOS cannot have).
+bool AcceptedDosName(std::string_view name);
+
 // A host (UTF-8) name as a DOS (CP437) name: characters CP437 lacks become '?'.
 std::string HostNameToDos(std::string_view hostName);
 

@@ -1,6 +1,8 @@
 // The DOS world: drives, current directories, path resolution and directory search.
 #include "dos/dos_world.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -136,9 +138,12 @@ std::vector<DirEntry> DosWorld::ListDirectory(std::string_view dosFolder) const 
 }
 
 std::tm DosWorld::LocalTime() const {
-  const std::time_t now = std::time(nullptr);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  // To the nearest second, as a clock that shows whole seconds reads: 19:07:58.987 is 19:07:59.
+  const std::time_t seconds = now.tv_sec + (now.tv_nsec >= 500'000'000 ? 1 : 0);
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&seconds, &local);
   return local;
 }
 

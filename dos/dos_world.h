@@ -114,14 +114,15 @@ class DosWorld {
   // True when the entry and the resolved path are one host file (under any names).
   bool SameFile(const DirEntry& file, const Resolved& other) const;
 
-  void MakeDirectory(std::string_view dosPath);             // throws DosError
+  // Makes one directory, under a name DOS accepts. Throws DosError.
+  void MakeDirectory(std::string_view dosPath);
   void Rename(std::string_view from, std::string_view to);  // never replaces; throws DosError
   // Writes a text file of CR LF lines through a temporary name in the same folder, then renames
   // it into place (replacing an old file only once the new one is complete). Throws DosError.
   void WriteTextFile(std::string_view dosPath, const std::vector<std::string>& lines);
-  // Copies a file onto `target` (a file name; an old file there is replaced only once the copy is
-  // complete), keeping its time. `betweenBlocks` is called after each block; what it throws ends
-  // the copy, leaving no trace of it. Throws DosError.
+  // Copies a file onto `target` (a file name DOS accepts; an old file there is replaced only once
+  // the copy is complete), keeping its time. `betweenBlocks` is called after each block; what it
+  // throws ends the copy, leaving no trace of it. Throws DosError.
   void CopyFile(const DirEntry& from, const Resolved& target,
                 const std::function<void()>& betweenBlocks = {});
   // A writer that unpacks files and folders below the existing folder `folder`; throws DosError
@@ -135,7 +136,7 @@ class DosWorld {
   std::string GetEnv(std::string_view name) const;  // empty when not set
   void SetEnv(std::string_view name, std::string_view value);
 
-  // The current local date and time.
+  // The current local date and time, to the nearest second.
   std::tm LocalTime() const;
 
  private:

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dos/atomic_file.h"
+#include "dos/dos_name.h"
 #include "dos/dos_path.h"
 #include "dos/dos_world.h"
 #include "dos/host_drive.h"
@@ -40,6 +41,13 @@ Resolved Changeable(const DosWorld& world, const std::string& operation, std::st
   return *resolved;
 }
 
+// A new name DOS does not accept is refused, as DOS refuses it.
+void RequireDosName(const std::string& operation, const Resolved& where) {
+  if (!AcceptedDosName(where.parts.back())) {
+    Throw(operation, where.DosPath(), DriveError::kInvalidName);
+  }
+}
+
 // The folder that holds a place, opened for writing into it.
 HostResult<HostFolder> FolderToWrite(const HostPlace& place) {
   return place.drive->OpenFolder(place.folder, true);
@@ -51,6 +59,7 @@ void DosWorld::MakeDirectory(std::string_view dosPath) {
   const std::string operation = "make directory";
   const Resolved where = Changeable(*this, operation, dosPath);
   if (where.parts.empty()) Throw(operation, where.DosPath(), ErrnoError(EEXIST));
+  RequireDosName(operation, where);
   const HostResult<HostFolder> folder = FolderToWrite(*where.place);
   const std::error_code error =
       folder.ok() ? folder.value.MakeChild(where.place->name) : folder.error;
@@ -105,6 +114,7 @@ void DosWorld::CopyFile(const DirEntry& from, const Resolved& target,
   const std::string operation = "copy onto";
   if (!target.Writable()) Throw(operation, target.DosPath(), ErrnoError(EROFS));
   if (target.parts.empty()) Throw(operation, target.DosPath(), ErrnoError(EISDIR));
+  RequireDosName(operation, target);
   if (!from.place) Throw(operation, target.DosPath(), ErrnoError(ENOENT));
   const HostResult<std::shared_ptr<const ReadOnlyFile>> source =
       from.place->drive->OpenFile(*from.place);

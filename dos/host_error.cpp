@@ -17,6 +17,8 @@ class DriveErrorCategory : public std::error_category {
         return "invalid drive";
       case DriveError::kLeadsOutside:
         return "the path leads outside the drive";
+      case DriveError::kInvalidName:
+        return "invalid character in a DOS name";
     }
     return "drive error " + std::to_string(value);
   }

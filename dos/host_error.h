@@ -15,6 +15,7 @@ enum class DriveError {
   kInvalidPath = 1,  // a malformed DOS path
   kInvalidDrive,     // no drive, or one whose folder is not there
   kLeadsOutside,     // a link would lead out of the drive or the target folder
+  kInvalidName,      // a name with a character DOS does not accept
 };
 
 const std::error_category& DriveCategory();

@@ -2,82 +2,148 @@
 #include "dos/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "base/unique_fd.h"
-#include "base/write_all.h"
 
 namespace krx::dos {
 namespace {
 
-constexpr std::string_view kDefaultSetting = "|lpr";
+using std::chrono::milliseconds;
 
-// Appends to a host file, opened on the first Send and again after a failure.
+constexpr std::string_view kDefaultSetting = "|lpr";
+constexpr milliseconds kNoLimit{-1};
+// How often to look again where nothing can be waited on: a FIFO getting a reader, a command
+// reading its input.
+constexpr milliseconds kLookAgain{20};
+
+enum class Written { kAll, kGivenUp, kFailed };
+
+// Writes every byte to a descriptor that does not block, waiting whenever it takes no more.
+Written WriteWaiting(int fd, std::string_view bytes, const PrinterWait& wait) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!wait(fd, POLLOUT, kNoLimit)) return Written::kGivenUp;
+    } else if (written == 0 || errno != EINTR) {
+      return Written::kFailed;
+    }
+  }
+  return Written::kAll;
+}
+
+// What a write means for the job: one given up or failed is abandoned.
+PrintResult Outcome(Written written, Printer& printer, PrintResult failure) {
+  if (written == Written::kAll) return PrintResult::kDone;
+  printer.Abandon();
+  return written == Written::kGivenUp ? PrintResult::kStopped : failure;
+}
+
+// Appends to a host file, opened on the first Send and again after a failure. A FIFO without a
+// reader is waited for like a printer not yet on line.
 class FilePrinter : public Printer {
  public:
   explicit FilePrinter(std::filesystem::path path) : path_(std::move(path)) {}
 
-  bool Send(std::string_view bytes) override {
-    if (!fd_.valid()) {
-      fd_ =
-          UniqueFd(open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
+  PrintResult Send(std::string_view bytes, const PrinterWait& wait) override {
+    if (!file_.valid()) {
+      if (const PrintResult opened = Open(wait); opened != PrintResult::kDone) return opened;
     }
-    if (!fd_.valid()) return false;
-    if (WriteAll(fd_.get(), bytes)) return true;
-    fd_ = UniqueFd();
-    return false;
+    return Outcome(WriteWaiting(file_.get(), bytes, wait), *this, PrintResult::kFailed);
   }
+
+  // Every byte is in the file once written.
+  PrintResult EndJob(const PrinterWait&) override { return PrintResult::kDone; }
+
+  void Abandon() override { file_ = UniqueFd(); }
 
  private:
+  PrintResult Open(const PrinterWait& wait) {
+    for (;;) {
+      const int fd = open(path_.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+      if (fd >= 0) {
+        file_ = UniqueFd(fd);
+        return PrintResult::kDone;
+      }
+      if (errno == EINTR) continue;
+      if (errno != ENXIO) return PrintResult::kFailed;
+      if (!wait(-1, 0, kLookAgain)) return PrintResult::kStopped;
+    }
+  }
+
   std::filesystem::path path_;
-  UniqueFd fd_;
+  UniqueFd file_;
 };
 
-// Pipes to a command run by /bin/sh, started on the first Send and again after a failure. The
-// command's own output is discarded so that it cannot scribble over the screen. Like a printer
-// port, a Send is done only when the command has taken the bytes: a command that cannot be
-// started, or ends or stops reading before it took them, is a printer failure.
+// Pipes each job to a run of a command by /bin/sh, started when the job begins. The command's
+// own output is discarded so that it cannot scribble over the screen, and it runs in a process
+// group of its own, so that a job given up ends with everything the command started. Like a
+// printer port, a job is printed only when the command has taken every byte and then ended
+// well; a command that cannot start, stops reading or fails loses the job.
 class PipePrinter : public Printer {
  public:
-  explicit PipePrinter(std::string command) : command_(std::move(command)) {
-    // A reader that went away must show as a failed write, not end the program.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
-  }
-  ~PipePrinter() override { Stop(); }
+  explicit PipePrinter(std::string command) : command_(std::move(command)) {}
+  ~PipePrinter() override { Abandon(); }
   PipePrinter(const PipePrinter&) = delete;
   PipePrinter& operator=(const PipePrinter&) = delete;
 
-  bool Send(std::string_view bytes) override {
-    if (child_ < 0 && !Start()) return false;
-    if (WriteAll(input_.get(), bytes) && Taken()) return true;
-    Stop();
-    return false;
+  PrintResult Send(std::string_view bytes, const PrinterWait& wait) override {
+    if (child_ < 0 && !Start()) return PrintResult::kJobLost;
+    return Outcome(WriteWaiting(input_.get(), bytes, wait), *this, PrintResult::kJobLost);
+  }
+
+  PrintResult EndJob(const PrinterWait& wait) override {
+    if (child_ < 0) return PrintResult::kDone;
+    for (;;) {
+      int unread = 0;
+      if (ioctl(input_.get(), FIONREAD, &unread) != 0) break;
+      if (unread == 0) break;
+      if (Reaped()) {  // ended before it took everything
+        input_ = UniqueFd();
+        return PrintResult::kJobLost;
+      }
+      if (!wait(-1, 0, kLookAgain)) return GivenUp();
+    }
+    input_ = UniqueFd();  // the command sees the end of its input
+    while (!Reaped()) {
+      if (!wait(-1, 0, kLookAgain)) return GivenUp();
+    }
+    const bool printed = WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
+    return printed ? PrintResult::kDone : PrintResult::kJobLost;
+  }
+
+  void Abandon() override {
+    input_ = UniqueFd();
+    if (child_ < 0) return;
+    kill(-child_, SIGKILL);
+    while (waitpid(child_, &status_, 0) < 0 && errno == EINTR) {
+    }
+    child_ = -1;
   }
 
  private:
   bool Start() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
-    const UniqueFd output(fds[0]);
-    UniqueFd input(fds[1]);
+    const UniqueFd readEnd(fds[0]);
+    UniqueFd writeEnd(fds[1]);
+    if (fcntl(writeEnd.get(), F_SETFL, O_NONBLOCK) != 0) return false;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output.get(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, readEnd.get(), STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
 
@@ -91,7 +157,9 @@ class PipePrinter : public Printer {
     sigemptyset(&noneBlocked);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &noneBlocked);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
     std::string shell = "/bin/sh";
     std::string option = "-c";
@@ -102,38 +170,25 @@ class PipePrinter : public Printer {
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) return false;
     child_ = pid;
-    input_ = std::move(input);
+    input_ = std::move(writeEnd);
     return true;
   }
 
-  // Waits until the command has read everything sent so far; false when it ended first.
-  bool Taken() {
-    constexpr std::chrono::microseconds kLongestPause{10000};
-    for (auto pause = std::chrono::microseconds(50);; pause = std::min(2 * pause, kLongestPause)) {
-      int unread = 0;
-      if (ioctl(input_.get(), FIONREAD, &unread) != 0) return false;
-      if (unread == 0) return true;
-      int status = 0;
-      if (waitpid(child_, &status, WNOHANG) != 0) {
-        child_ = -1;
-        return false;
-      }
-      std::this_thread::sleep_for(pause);
-    }
+  // True once the command has ended and been reaped; its status is then in status_.
+  bool Reaped() {
+    if (waitpid(child_, &status_, WNOHANG) != child_) return false;
+    child_ = -1;
+    return true;
   }
 
-  void Stop() {
-    input_ = UniqueFd();
-    if (child_ >= 0) {
-      int status = 0;
-      while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
-    child_ = -1;
+  PrintResult GivenUp() {
+    Abandon();
+    return PrintResult::kStopped;
   }
 
   std::string command_;
   pid_t child_ = -1;
+  int status_ = 0;
   UniqueFd input_;
 };
 

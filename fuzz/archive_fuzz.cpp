@@ -78,15 +78,15 @@ Tree BesideTarget(const fs::path& driveC) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace krx::fuzz;
-  namespace testing = krx::testing;
+  namespace test = krx::test;
 
   DrivesPlace place;
   const fs::path program = place.dist / "PKG.EXE";
-  testing::WriteFile(program, AsText(data, size));
+  test::WriteFile(program, AsText(data, size));
   const auto entries = ReadEntries(program);
   if (!entries) return 0;
 
-  for (const auto& [name, bytes] : kTargetFiles) testing::WriteFile(place.driveC / name, bytes);
+  for (const auto& [name, bytes] : kTargetFiles) test::WriteFile(place.driveC / name, bytes);
   chmod((place.driveC / "T/RO.TXT").c_str(), 0444);
   fs::create_directory_symlink(place.outside, place.driveC / "T/LINK");
   fs::create_symlink(place.outside / "secret.txt", place.driveC / "T/FLINK.TXT");
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 entries->contents.count(contents) == 1,
             "a file that is no complete entry: written in part?");
   }
-  Require(testing::ReadFile(place.driveC / "T/RO.TXT") == "read only",
+  Require(test::ReadFile(place.driveC / "T/RO.TXT") == "read only",
           "a read-only file was replaced");
   return 0;
 }

@@ -11,9 +11,9 @@
 
 #include "dos/atomic_file.h"
 #include "fuzz/drives_place.h"
-#include "shell/archive_builder.h"
 #include "shell/command_interpreter.h"
 #include "shell/command_words.h"
+#include "tests/support/archive_builder.h"
 
 namespace krx::fuzz {
 namespace {
@@ -28,14 +28,13 @@ const std::vector<std::pair<std::string, std::string>> kDistFiles = {{"A.DOC", "
                                                                      {".HIDDEN.DOC", "hidden"}};
 const std::vector<std::pair<std::string, std::string>> kDriveCFiles = {
     {"LOG-KRX/A.DOC", "old alpha"}, {"LOG-KRX/RO.DOC", "read only"}};
-const std::vector<testing::ArchiveEntry> kPackage = {
-    {"PKG.TXT", "packaged"},
-    {"SUB/", "", testing::ArchiveEntry::Kind::kFolder},
-    {"SUB/INNER.TXT", "inner"},
-    {"../ESCAPE.TXT", "escaped"}};
+const std::vector<test::ArchiveEntry> kPackage = {{"PKG.TXT", "packaged"},
+                                                  {"SUB/", "", test::ArchiveEntry::Kind::kFolder},
+                                                  {"SUB/INNER.TXT", "inner"},
+                                                  {"../ESCAPE.TXT", "escaped"}};
 
 const std::string& PackageProgram() {
-  static const std::string program = testing::DosStub() + testing::MakeZip(kPackage);
+  static const std::string program = test::DosStub() + test::MakeZip(kPackage);
   return program;
 }
 
@@ -45,7 +44,7 @@ std::set<std::string> KnownContents() {
   for (const auto& files : {kDistFiles, kDriveCFiles}) {
     for (const auto& [name, bytes] : files) known.insert(bytes);
   }
-  for (const testing::ArchiveEntry& entry : kPackage) known.insert(entry.data);
+  for (const test::ArchiveEntry& entry : kPackage) known.insert(entry.data);
   return known;
 }
 
@@ -75,13 +74,13 @@ void CheckFilesWhole(const fs::path& drive, const std::set<std::string>& known) 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace krx::fuzz;
-  namespace testing = krx::testing;
+  namespace test = krx::test;
   static const std::set<std::string> known = KnownContents();
 
   DrivesPlace place;
-  for (const auto& [name, bytes] : kDistFiles) testing::WriteFile(place.dist / name, bytes);
-  testing::WriteFile(place.dist / "PKG.EXE", PackageProgram());
-  for (const auto& [name, bytes] : kDriveCFiles) testing::WriteFile(place.driveC / name, bytes);
+  for (const auto& [name, bytes] : kDistFiles) test::WriteFile(place.dist / name, bytes);
+  test::WriteFile(place.dist / "PKG.EXE", PackageProgram());
+  for (const auto& [name, bytes] : kDriveCFiles) test::WriteFile(place.driveC / name, bytes);
   chmod((place.driveC / "LOG-KRX/RO.DOC").c_str(), 0444);
   fs::create_directory_symlink(place.outside, place.driveC / "OUT");
   fs::create_symlink(place.outside / "secret.txt", place.driveC / "LOG-KRX/SECRET.DOC");
@@ -100,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   place.CheckLeftClean(outsideBefore, namesLikeTemporary);
   CheckFilesWhole(place.dist, known);
   CheckFilesWhole(place.driveC, known);
-  Require(testing::ReadFile(place.driveC / "LOG-KRX/RO.DOC") == "read only",
+  Require(test::ReadFile(place.driveC / "LOG-KRX/RO.DOC") == "read only",
           "a read-only file was changed");
   return 0;
 }

@@ -13,13 +13,13 @@
 #include "dos/dos_world.h"
 #include "dos/host_path_of.h"
 #include "fuzz/fuzz_support.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace krx::fuzz {
 namespace {
 
 struct Place {
-  testing::TempDir tmp;
+  test::TempDir tmp;
   std::map<char, fs::path> roots;  // the real folder of each drive on the host
   dos::HostSetup setup;
   Tree outside;
@@ -33,7 +33,7 @@ struct Place {
     for (const char* file :
          {"a/LOGKRX.EXE", "a/KIT/guide.doc", "c/Kit/Sub/file.txt", "c/.hidden", "c/readme",
           "d/deep/a/b/end.txt", "outside/secret.txt", "outside/in/deeper.txt"}) {
-      testing::WriteFile(top / file, file);
+      test::WriteFile(top / file, file);
     }
     fs::create_directory_symlink(top / "outside", top / "c/out");
     fs::create_directory_symlink("..", top / "c/up");

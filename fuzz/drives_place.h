@@ -7,12 +7,12 @@
 
 #include "dos/dos_world.h"
 #include "fuzz/fuzz_support.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace krx::fuzz {
 
 struct DrivesPlace {
-  testing::TempDir tmp;
+  test::TempDir tmp;
   fs::path dist = tmp / "a";
   fs::path driveC = tmp / "c";
   fs::path outside = tmp / "outside";
@@ -21,7 +21,7 @@ struct DrivesPlace {
   DrivesPlace() {
     fs::create_directories(dist);
     fs::create_directories(driveC);
-    testing::WriteFile(outside / "secret.txt", "secret");
+    test::WriteFile(outside / "secret.txt", "secret");
   }
 
   // Made once the folders are laid out, as a program starting there would see them.
@@ -38,7 +38,7 @@ struct DrivesPlace {
   // No temporary file is left anywhere, and nothing outside the drives changed. A file that only
   // looks like a temporary one is allowed when `namesLikeTemporary` (an archive asked for it).
   void CheckLeftClean(const Tree& outsideBefore, bool namesLikeTemporary = false) const {
-    Require(namesLikeTemporary || testing::TemporaryFilesBelow(tmp.path()).empty(),
+    Require(namesLikeTemporary || test::TemporaryFilesBelow(tmp.path()).empty(),
             "a temporary file was left behind");
     Require(Snapshot(outside) == outsideBefore, "something outside the drives changed");
   }

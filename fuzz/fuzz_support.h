@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "faults/host_tree.h"
+#include "tests/support/host_tree.h"
 
 namespace krx::fuzz {
 
@@ -73,7 +73,7 @@ inline std::optional<fs::path> WhereItLeads(const fs::path& path) {
   return leads;
 }
 
-using testing::Snapshot;
-using testing::Tree;
+using test::Snapshot;
+using test::Tree;
 
 }  // namespace krx::fuzz

@@ -19,8 +19,8 @@
 #include "console/memory_backend.h"
 #include "dos/host_file.h"
 #include "fuzz/fuzz_support.h"
-#include "support/temp_dir.h"
-#include "tests/view/reference_reader.h"
+#include "tests/support/reference_reader.h"
+#include "tests/support/temp_dir.h"
 #include "view/backward_scans.h"
 #include "view/command_loop.h"
 #include "view/text_search.h"
@@ -29,7 +29,7 @@
 namespace krx::fuzz {
 namespace {
 
-using view::testing::ReferenceText;
+using view::test::ReferenceText;
 
 // Lines compared when walking the file, and starts tried for scans and searches.
 constexpr size_t kMostLines = 200;
@@ -91,12 +91,12 @@ void CheckScans(const view::ByteChannel& bytes, std::string_view file,
                 const std::vector<int64_t>& starts) {
   const auto length = static_cast<int64_t>(file.size());
   for (int64_t topPos : starts) {
-    Require(view::PageUpScan(bytes, topPos) == view::testing::ReferencePageUpScan(file, topPos),
+    Require(view::PageUpScan(bytes, topPos) == view::test::ReferencePageUpScan(file, topPos),
             "PgUp scans to another place in blocks");
-    Require(view::LineUpScan(bytes, topPos) == view::testing::ReferenceLineUpScan(file, topPos),
+    Require(view::LineUpScan(bytes, topPos) == view::test::ReferenceLineUpScan(file, topPos),
             "Up scans to another place in blocks");
   }
-  Require(view::EndScan(bytes, length) == view::testing::ReferenceEndScan(file, length),
+  Require(view::EndScan(bytes, length) == view::test::ReferenceEndScan(file, length),
           "End scans to another place in blocks");
 }
 
@@ -104,8 +104,7 @@ void CheckSearch(view::TextChannel& text, std::string_view file, const std::stri
                  const std::vector<int64_t>& starts) {
   for (int64_t start : starts) {
     const view::SearchResult found = view::SearchText(text, start, pattern);
-    const view::testing::ReferenceMatch expected =
-        view::testing::ReferenceSearch(file, start, pattern);
+    const view::test::ReferenceMatch expected = view::test::ReferenceSearch(file, start, pattern);
     Require(found.matchColumn == expected.column, "the search finds another column");
     Require(found.position == expected.position, "the search stops at another line");
   }
@@ -155,7 +154,7 @@ struct SessionEnded {};
 class ShownFile {
  public:
   ShownFile(fs::path path, std::string_view contents) : path_(std::move(path)) {
-    testing::WriteFile(path_, contents);
+    test::WriteFile(path_, contents);
     fd_ = open(path_.c_str(), O_RDWR | O_CLOEXEC);
     Require(fd_ >= 0, "the file to show cannot be opened");
   }
@@ -273,8 +272,8 @@ class SessionBackend : public ConsoleBackend {
 };
 
 // Made once for the run; removed when the run ends.
-testing::TempDir& Folder() {
-  static testing::TempDir folder;
+test::TempDir& Folder() {
+  static test::TempDir folder;
   return folder;
 }
 

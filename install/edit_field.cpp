@@ -24,21 +24,21 @@ struct FieldKey {
 
 // Keys without a character, by scan code; every other key is typed into the text.
 constexpr std::array kFieldKeys{
-    FieldKey{1, FieldAction::Leave, 9000},    // Esc
-    FieldKey{15, FieldAction::Leave, 1},      // Tab, Shift+Tab
-    FieldKey{28, FieldAction::Leave, 1},      // Enter, keypad Enter
-    FieldKey{224, FieldAction::Leave, 1},     // Ctrl with the keypad Enter
-    FieldKey{80, FieldAction::Leave, 1},      // Down
-    FieldKey{72, FieldAction::Leave, -1},     // Up
-    FieldKey{73, FieldAction::Leave, 500},    // PgUp
-    FieldKey{81, FieldAction::Leave, 600},    // PgDn
-    FieldKey{71, FieldAction::Leave, 0},      // Home
-    FieldKey{75, FieldAction::Left, 0},       // Left: leaves only from the first position
-    FieldKey{77, FieldAction::Right, 0},      // Right
-    FieldKey{79, FieldAction::End, 0},        // End
-    FieldKey{82, FieldAction::Insert, 0},     // Ins
-    FieldKey{83, FieldAction::Delete, 0},     // Del
-    FieldKey{14, FieldAction::Backspace, 0},  // Backspace: leaves only from the first position
+    FieldKey{scan::Esc, FieldAction::Leave, 9000},
+    FieldKey{scan::Tab, FieldAction::Leave, 1},          // and Shift+Tab
+    FieldKey{scan::Enter, FieldAction::Leave, 1},        // and the keypad Enter
+    FieldKey{scan::KeypadEnter, FieldAction::Leave, 1},  // here only with Ctrl
+    FieldKey{scan::Down, FieldAction::Leave, 1},
+    FieldKey{scan::Up, FieldAction::Leave, -1},
+    FieldKey{scan::PgUp, FieldAction::Leave, 500},
+    FieldKey{scan::PgDn, FieldAction::Leave, 600},
+    FieldKey{scan::Home, FieldAction::Leave, 0},
+    FieldKey{scan::Left, FieldAction::Left, 0},  // leaves only from the first position
+    FieldKey{scan::Right, FieldAction::Right, 0},
+    FieldKey{scan::End, FieldAction::End, 0},
+    FieldKey{scan::Ins, FieldAction::Insert, 0},
+    FieldKey{scan::Del, FieldAction::Delete, 0},
+    FieldKey{scan::Backspace, FieldAction::Backspace, 0},  // leaves only from the first position
 };
 constexpr FieldKey kTypedKey{0, FieldAction::Type, 1};
 

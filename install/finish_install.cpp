@@ -32,6 +32,7 @@ constexpr std::string_view kWarningLines[] = {
 };
 
 constexpr std::string_view kSuccessLine = "The installation was a success! From now on,";
+constexpr std::string_view kIncompleteLine = "The installation is INCOMPLETE! From now on,";
 constexpr std::string_view kRunLineStart = "when you want to run ";
 constexpr std::string_view kRunLineEnd = ", you must be in";
 constexpr std::string_view kDirectoryLineStart = "the ";
@@ -98,7 +99,7 @@ void CheckInterpreter(Installer& in) {
 void ShowSuccess(Installer& in) {
   InstallState& state = in.state;
   DrawBox(in.con, 15, 66, 2, 11, kSolidBlockStyle, kBrightWhite, in.HighlightAttr, kShadowAttr);
-  PrintAt(in.con, kSuccessLine, 4, kSuccessColumn, 0);
+  PrintAt(in.con, in.failedCommands.empty() ? kSuccessLine : kIncompleteLine, 4, kSuccessColumn, 0);
   PrintAt(in.con, std::string(kRunLineStart) + state.runName + std::string(kRunLineEnd), 5,
           kSuccessColumn, 0);
   PrintAt(in.con,
@@ -123,7 +124,6 @@ void FinishInstall(Installer& in) {
   CheckInterpreter(in);
   ShowSuccess(in);
   SetCursor(in.con, 24, 1);
-  throw ProgramEnd{kExitNormal};
 }
 
 }  // namespace krx::install

@@ -4,10 +4,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
+#include "console/program_entry.h"
 #include "dos/dos_world.h"
 #include "dos/printer.h"
+#include "install/failed_commands.h"
 
 namespace krx::install {
 
@@ -30,10 +33,10 @@ enum ExitStatus : int {
   kExitNoInterpreter = 3,     // the command interpreter could not be started
   kExitFileSystemError = 4,   // a file-system operation the system refused
   kExitPrinterAbandoned = 5,  // Esc at "Check Printer"
+  kExitIncomplete = 6,        // the run ended, but a package archive or a copy failed
 };
 
-// Ends the run from inside a step; caught once by the program's entry, which restores the
-// terminal and exits with the status.
+// Ends the run early from inside a step; RunInstaller catches it and gives its status.
 struct ProgramEnd {
   int status;
 };
@@ -50,11 +53,13 @@ struct Installer {
   std::string commandTail;
   // Opens the printer the guides go to.
   std::function<std::unique_ptr<dos::Printer>()> openPrinter;
+  // Every command run so far that the interpreter reported as failed.
+  std::vector<FailedCommand> failedCommands;
 };
 
-// The whole run, from start-up to the end of the main sequence; throws ProgramEnd or
-// dos::DosError to end early.
-void RunInstaller(Installer& in);
+// The whole run, from start-up to the end of the main sequence, however it ends: its exit status,
+// and for a file-system operation the system refused, the line that names it.
+ProgramEnding RunInstaller(Installer& in);
 // Its first step: console, colours, the standby mark and the default target.
 void StartInstaller(Installer& in);
 // " Standby... " at the bottom right, while the installer works.
@@ -67,14 +72,15 @@ void AskTargetLocation(Installer& in);
 void OfferNewDirectory(Installer& in);
 void InstallPackage(Installer& in, int package);
 void LauncherStep(Installer& in, int package);
-[[noreturn]] void FinishInstall(Installer& in);
+void FinishInstall(Installer& in);
 void PrintGuides(Installer& in);
 
 // Dialogs.
 void AskYesNo(Installer& in, int row, int column, std::string_view prompt, int& result);
 void EditField(Installer& in, int row, int column, std::string& text);
 
-// Runs a command line through the command interpreter; ends the program when it cannot start.
-void RunCommand(Installer& in, std::string_view commandLine);
+// Runs a command line through the command interpreter and gives its exit status, keeping a
+// failure in `failedCommands`; ends the program when the interpreter cannot start.
+int RunCommand(Installer& in, std::string_view commandLine);
 
 }  // namespace krx::install

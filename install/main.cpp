@@ -1,26 +1,45 @@
 // install: sets the KRX suite up from its distribution folder through full-screen dialogs.
 #include <cstdlib>
-#include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/cp437.h"
-#include "console/terminal_backend.h"
+#include "console/program_entry.h"
 #include "dos/dos_world.h"
 #include "dos/printer.h"
 #include "install/installer.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: install [M]\n"
-    "Run from the folder that holds the KRX packages (LOGKRX.EXE, JRKRX.EXE, RIGKRX.EXE,\n"
-    "KRXUTIL.EXE), the user's guides (*.DOC) and VIEW-KRX.EXE; that folder is drive A:.\n"
-    "An M anywhere on the command line selects the monochrome colours.\n"
-    "Settings: KRX_DRIVE_<L>=<folder> mounts drive L (C: defaults to\n"
-    "  ~/.local/share/krx/drive_c); KRX_SET_<NAME>=<value> sets a DOS variable (COMSPEC,\n"
-    "  SHELL); KRX_PRINTER=<file> or |<command> (default |lpr) receives printed guides.\n";
+constexpr const char* kDescription =
+    "Sets the KRX suite up through full-screen dialogs. Run it from the folder that\n"
+    "holds the KRX packages (LOGKRX.EXE, JRKRX.EXE, RIGKRX.EXE, KRXUTIL.EXE), the\n"
+    "user's guides (*.DOC) and VIEW-KRX.EXE; that folder is drive A:. An M anywhere\n"
+    "on the command line selects the monochrome colours.\n";
+
+constexpr const char* kSettings =
+    "  KRX_DRIVE_<L>=<folder>   mounts drive L: on a host folder; C: is otherwise\n"
+    "                           ${XDG_DATA_HOME:-~/.local/share}/krx/drive_c\n"
+    "  KRX_SET_<NAME>=<value>   sets DOS variable NAME (empty: unsets it), e.g.\n"
+    "                           KRX_SET_COMSPEC=C:\\DOS\\COMMAND.COM\n"
+    "  KRX_PRINTER=<file>       printed guides are appended to the file;\n"
+    "  KRX_PRINTER='|<command>' they are piped to the command (default: |lpr)\n";
+
+constexpr const char* kKeys =
+    "  In the fields, printable characters type (upper-cased); Left, Right, End,\n"
+    "  Ins, Del and Backspace edit; Enter, Tab, Up, Down, PgUp, PgDn, Home, and Left\n"
+    "  or Backspace at the first position leave the field.\n"
+    "  Esc in the where-to-install dialog ends the installer. Questions take Y or N.\n";
+
+constexpr const char* kExitStatuses =
+    "  0      the installation ended with the success box\n"
+    "  1      no package archive in the distribution folder\n"
+    "  2      Esc in the where-to-install dialog\n"
+    "  3      the command interpreter could not be started\n"
+    "  4      a file-system operation was refused (named on standard error)\n"
+    "  5      Esc at \"Check Printer - hit any key\"\n"
+    "  6      the installation ended, but an archive or a COPY failed (each failed\n"
+    "         command named on standard error)\n";
 
 std::string JoinArguments(const std::vector<std::string>& args) {
   std::string tail;
@@ -38,43 +57,15 @@ std::string PrinterSetting() {
 int main(int argc, char** argv) {
   using namespace krx;
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "--help") {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::cout << "install (KRX) " KRX_VERSION "\n";
-    return 0;
-  }
-
-  std::string error;
-  const std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(error);
-  if (!backend) {
-    std::cerr << "install: " << error << '\n';
-    return 1;
-  }
-  Console con(*backend);
-  int status = install::kExitNormal;
-  std::string report;
-  try {
+  const ProgramInfo program{
+      ProgramName(argv[0], "install"), "[M]", kDescription, kSettings, kKeys, kExitStatuses,
+      install::kExitFileSystemError};
+  const int status = RunProgram(program, args, [&args](Console& con) {
     dos::DosWorld world(dos::HostSetupFromProcess());
     install::Installer in(con, world);
     in.commandTail = Utf8ToCp437(JoinArguments(args));
     in.openPrinter = [] { return dos::OpenPrinter(PrinterSetting()); };
-    install::RunInstaller(in);
-  } catch (const install::ProgramEnd& end) {
-    status = end.status;
-  } catch (const dos::DosError& failure) {
-    status = install::kExitFileSystemError;
-    report = "cannot " + failure.operation() + " " + Cp437ToUtf8(failure.dosPath()) + ": " +
-             failure.reason();
-  } catch (const Interrupted& stop) {
-    status = 128 + stop.signal;
-  } catch (const std::exception& failure) {
-    status = install::kExitFileSystemError;
-    report = failure.what();
-  }
-  backend->Close(con.screen);
-  if (!report.empty()) std::cerr << "install: " << report << '\n';
+    return install::RunInstaller(in);
+  });
   return status;
 }

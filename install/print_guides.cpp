@@ -1,6 +1,7 @@
 // Printing the user's guides from the completion screen: the questions, the pause on Esc and the
 // printer check that lets the user retry or give up.
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,15 +51,19 @@ void ShowCursorAfter(Installer& in, int row, std::string_view text, int blanks) 
   SetCursor(in.con, place.row, place.col, 1);
 }
 
-// Carries out one operation of the printing until it succeeds. After each failure the user is
-// asked to check the printer: Esc ends the program, any other key tries the operation again.
+// The printer error handler: Esc ends the program, any other key lets the failed operation be
+// tried again.
+void CheckPrinter(Installer& in, int messageRow) {
+  Tone(in.con, kPrinterToneHz, kPrinterToneTicks);
+  PrintAt(in.con, kCheckPrinter, messageRow, kTextColumn, 0);
+  ShowCursorAfter(in, messageRow, kCheckPrinter, 0);
+  if (WaitChar(in.con) == kEscKey) throw ProgramEnd{kExitPrinterAbandoned};
+}
+
+// Carries out one operation of the printing until it succeeds, checking the printer after each
+// failure.
 void UntilDone(Installer& in, int messageRow, auto&& operation) {
-  while (!operation()) {
-    Tone(in.con, kPrinterToneHz, kPrinterToneTicks);
-    PrintAt(in.con, kCheckPrinter, messageRow, kTextColumn, 0);
-    ShowCursorAfter(in, messageRow, kCheckPrinter, 0);
-    if (WaitChar(in.con) == kEscKey) throw ProgramEnd{kExitPrinterAbandoned};
-  }
+  while (!operation()) CheckPrinter(in, messageRow);
 }
 
 // Esc while printing: true when the user then chooses to stop this guide.
@@ -68,11 +73,36 @@ bool StopAsked(Installer& in, int messageRow) {
   return IsYes(WaitChar(in.con));
 }
 
-// Sends one guide on a new page, line by line, translated when the printer lacks graphics.
-void PrintGuide(Installer& in, dos::Printer& printer, const dos::DirEntry& guide, bool graphics,
-                int row) {
+// While the printer cannot go on, the user is still answered: Esc asks whether to stop the
+// guide, other keys are thrown away, and Ctrl+C or a signal ends the program.
+dos::PrinterWait AnsweringWait(Installer& in, int messageRow) {
+  return [&in, messageRow](int fd, short events, std::chrono::milliseconds timeout) {
+    WaitForKeyOrDevice(in.con, fd, events, timeout);
+    return !(TakeKey(in.con) == kEscKey && StopAsked(in, messageRow));
+  };
+}
+
+// Sends bytes of a guide; a failure the printer can take up where it failed is tried again after
+// the printer check. Never gives kFailed.
+dos::PrintResult SendChecked(Installer& in, dos::Printer& printer, std::string_view bytes,
+                             const dos::PrinterWait& wait, int messageRow) {
+  dos::PrintResult result;
+  while ((result = printer.Send(bytes, wait)) == dos::PrintResult::kFailed) {
+    CheckPrinter(in, messageRow);
+  }
+  return result;
+}
+
+// Sends one guide as one job on a new page, line by line, translated when the printer lacks
+// graphics: kDone when it was printed, kStopped when the user stopped it, kJobLost when the
+// printer lost it.
+dos::PrintResult SendGuide(Installer& in, dos::Printer& printer, const dos::DirEntry& guide,
+                           bool graphics, int row, const dos::PrinterWait& wait) {
   const int messageRow = row + 1;
-  UntilDone(in, messageRow, [&] { return printer.Send(kNewPage); });
+  if (const dos::PrintResult result = SendChecked(in, printer, kNewPage, wait, messageRow);
+      result != dos::PrintResult::kDone) {
+    return result;
+  }
   PrintAt(in.con,
           std::string(kPrintingStart) + guide.name + std::string(kPrintingEnd) +
               std::string(kPrintingPadding, ' '),
@@ -87,11 +117,28 @@ void PrintGuide(Installer& in, dos::Printer& printer, const dos::DirEntry& guide
     dos::TextLines::Next next = dos::TextLines::Next::kEnd;
     UntilDone(in, messageRow,
               [&] { return (next = text.ReadLine(line)) != dos::TextLines::Next::kFailed; });
-    if (next == dos::TextLines::Next::kEnd) return;
+    if (next == dos::TextLines::Next::kEnd) return printer.EndJob(wait);
     if (!graphics) line = PlainPrintLine(line);
     line += kLineEnd;
-    UntilDone(in, messageRow, [&] { return printer.Send(line); });
-    if (TakeKey(in.con) == kEscKey && StopAsked(in, messageRow)) return;
+    if (const dos::PrintResult result = SendChecked(in, printer, line, wait, messageRow);
+        result != dos::PrintResult::kDone) {
+      return result;
+    }
+    if (TakeKey(in.con) == kEscKey && StopAsked(in, messageRow)) {
+      printer.Abandon();
+      return dos::PrintResult::kStopped;
+    }
+  }
+}
+
+// Prints one guide. A printer that lost it (a command that died, or failed after taking it all)
+// gets it again, whole, once the user has checked the printer.
+void PrintGuide(Installer& in, dos::Printer& printer, const dos::DirEntry& guide, bool graphics,
+                int row) {
+  const int messageRow = row + 1;
+  const dos::PrinterWait wait = AnsweringWait(in, messageRow);
+  while (SendGuide(in, printer, guide, graphics, row, wait) == dos::PrintResult::kJobLost) {
+    CheckPrinter(in, messageRow);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "install/installer.h"
 #include "install/installer_texts.h"
 #include "shell/command_interpreter.h"
+#include "shell/failure_lines.h"
 
 namespace krx::install {
 
@@ -26,14 +27,14 @@ std::string InterpreterPath(const dos::DosWorld& world) {
 
 }  // namespace
 
-void RunCommand(Installer& in, std::string_view commandLine) {
+int RunCommand(Installer& in, std::string_view commandLine) {
   if (commandLine.size() > kMaxCommandLine || !dos::FileExists(in.dos, InterpreterPath(in.dos))) {
     PrintText(in.con, kNoInterpreterText, true);
     throw ProgramEnd{kExitNoInterpreter};
   }
-  // The command's exit status is not looked at: the user reads its messages at the pause. Lines
-  // show as they come, and a request to end the program is answered between the blocks of a
-  // file rather than after the whole command.
+  // The user reads the command's messages at the pause; a failure is also kept, so that the end
+  // does not call the installation a success. Lines show as they come, and a request to end the
+  // program is answered between the blocks of a file rather than after the whole command.
   Nanos shown = in.con.backend->Now() - kKeepUpEvery;
   const auto keepUp = [&in, &shown] {
     const Nanos now = in.con.backend->Now();
@@ -41,13 +42,17 @@ void RunCommand(Installer& in, std::string_view commandLine) {
     shown = now;
     Refresh(in.con);
   };
-  shell::RunLine(
+  std::string lastFailure;
+  const int status = shell::RunLine(
       in.dos, commandLine,
       [&](std::string_view line) {
+        if (shell::ReportsFailure(line)) lastFailure = line;
         PrintText(in.con, line, true);
         keepUp();
       },
       keepUp);
+  if (status != 0) in.failedCommands.push_back({std::string(commandLine), status, lastFailure});
+  return status;
 }
 
 }  // namespace krx::install

@@ -1,6 +1,8 @@
-// The installer's main sequence: start-up, the target-directory loop and the package loop.
+// The installer's main sequence: start-up, the target-directory loop, the package loop, and the
+// one place where every way the run ends becomes its exit status.
 #include <algorithm>
 
+#include "base/cp437.h"
 #include "console/console.h"
 #include "install/installer.h"
 
@@ -52,11 +54,7 @@ void EnsureTargetDirectory(Installer& in) {
   }
 }
 
-}  // namespace
-
-void ShowStandby(Installer& in) { PrintAt(in.con, kStandby, 25, 69, in.NormalAttr); }
-
-void RunInstaller(Installer& in) {
+int RunMainSequence(Installer& in) {
   StartInstaller(in);
   ShowTitleScreen(in);
   ShowWelcomeScreen(in);
@@ -68,9 +66,27 @@ void RunInstaller(Installer& in) {
   if (in.state.nothingFound) {
     PrintAt(in.con, std::string(kNotFound) + in.dos.CurrentPath(), 24, 1, in.HighlightAttr);
     SetCursor(in.con, 24, 1);
-    throw ProgramEnd{kExitNothingFound};
+    return kExitNothingFound;
   }
   FinishInstall(in);
+  return in.failedCommands.empty() ? kExitNormal : kExitIncomplete;
+}
+
+}  // namespace
+
+void ShowStandby(Installer& in) { PrintAt(in.con, kStandby, 25, 69, in.NormalAttr); }
+
+ProgramEnding RunInstaller(Installer& in) {
+  try {
+    const int status = RunMainSequence(in);
+    return ProgramEnding{status, FailureReport(in.failedCommands)};
+  } catch (const ProgramEnd& end) {
+    return ProgramEnding{end.status, {}};
+  } catch (const dos::DosError& failure) {
+    return ProgramEnding{kExitFileSystemError,
+                         {"cannot " + failure.operation() + " " + Cp437ToUtf8(failure.dosPath()) +
+                          ": " + failure.reason()}};
+  }
 }
 
 }  // namespace krx::install

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets into build-fuzz with clang (libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs each on its seed corpus for FUZZ_SECONDS seconds.
+# UndefinedBehaviorSanitizer; warnings are errors) and runs each on its seed corpus for
+# FUZZ_SECONDS seconds.
 #
 #   scripts/fuzz.sh                   every target, 10 seconds each
 #   FUZZ_SECONDS=600 scripts/fuzz.sh archive
@@ -21,8 +22,8 @@ else
   for seeds in fuzz/corpus/*/; do targets+=("$(basename "$seeds")"); done
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DKRX_FUZZ=ON -DKRX_SANITIZE=ON -DKRX_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DKRX_FUZZ=ON -DKRX_SANITIZE=ON -DKRX_TESTS=OFF -DKRX_WERROR=ON >/dev/null
 ninja -C "$build" -j2 "${targets[@]/#/fuzz_}"
 
 mkdir -p "$build/crashes"

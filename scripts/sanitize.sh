@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything into build-asan with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# the whole test suite there; the end-to-end tests then drive the sanitized programs too.
+# the whole test suite there (warnings are errors); the end-to-end tests then drive the sanitized
+# programs too.
 #
 #   scripts/sanitize.sh              every test
-#   scripts/sanitize.sh -R faults    ctest options pass through
+#   scripts/sanitize.sh -R Fault     ctest options pass through
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-asan
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKRX_SANITIZE=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKRX_SANITIZE=ON -DKRX_WERROR=ON >/dev/null
 ninja -C "$build" -j2
 
 # Any finding ends the process that made it, so its test fails. Settings already in the

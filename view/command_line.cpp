@@ -14,19 +14,37 @@ std::string CommandTail(std::span<const std::string> args) {
   return joined;
 }
 
+namespace {
+
+// A name as a Linux user types a path: with a slash, and neither a drive, a backslash nor the
+// switch (which only a name that begins with it still holds).
+bool TypedAsHostPath(std::string_view upperName) {
+  const bool drive = upperName.size() >= 2 && upperName[1] == ':';
+  return upperName.find('/') != std::string_view::npos && !drive &&
+         upperName.find('\\') == std::string_view::npos &&
+         upperName.find(kMonochromeSwitch) == std::string_view::npos;
+}
+
+}  // namespace
+
 CommandText ParseCommandText(std::string_view tail) {
   const size_t first = tail.find_first_not_of(" \t");
-  CommandText result{
-      AsciiUpper(tail.substr(first == std::string_view::npos ? tail.size() : first))};
+  const std::string_view typed = tail.substr(first == std::string_view::npos ? tail.size() : first);
+  CommandText result{AsciiUpper(typed), false, {}};
   const size_t switchAt = result.fileName.find(kMonochromeSwitch);
-  if (switchAt == std::string::npos) return result;
-  result.monochromeSwitch = true;
-  if (result.fileName.size() <= kMonochromeSwitch.size()) {
-    result.fileName.clear();
-  } else if (switchAt >= 1) {
-    // The character just before the switch is taken for the separating blank.
-    result.fileName.resize(switchAt - 1);
+  if (switchAt != std::string::npos) {
+    result.monochromeSwitch = true;
+    if (result.fileName.size() <= kMonochromeSwitch.size()) {
+      result.fileName.clear();
+    } else if (switchAt >= 1) {
+      // The character just before the switch is taken for the separating blank.
+      result.fileName.resize(switchAt - 1);
+    }
   }
+  // Upper-casing keeps every character in its place, so the typed name is as long.
+  result.shownName = TypedAsHostPath(result.fileName)
+                         ? std::string(typed.substr(0, result.fileName.size()))
+                         : result.fileName;
   return result;
 }
 

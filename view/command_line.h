@@ -18,13 +18,17 @@ inline constexpr std::string_view kMonochromeSwitch = "/M";
 struct CommandText {
   std::string fileName;  // upper case; empty when the name must be asked for
   bool monochromeSwitch = false;
+  // The name as messages show it: a host path (a name with a slash, but without a drive, a
+  // backslash or the switch) as typed, a DOS name upper case.
+  std::string shownName;
 };
 
 // The command tail as the system passes it: the arguments joined by blanks.
 std::string CommandTail(std::span<const std::string> args);
 
 // The command text from the command tail: leading blanks and tabs removed, upper-cased, and cut
-// before the first "/M" together with the one character in front of it.
+// before the first "/M" together with the one character in front of it; and the name so cut as
+// messages show it.
 CommandText ParseCommandText(std::string_view tail);
 
 struct HostFileArgument {

@@ -20,20 +20,18 @@ struct CommandRow {
   void (*run)(Viewer&);  // nullptr: leave the viewer
 };
 
-std::string ExtendedKey(int16_t scanCode) { return KeyText(PcKey{scanCode, 0}); }
-
 // Every other key (PgDn, Enter, blank, ...) has no command: the page that follows is drawn.
 const std::vector<CommandRow>& Commands() {
   static const std::vector<CommandRow> commands = {
-      {ExtendedKey(71), MoveToTop},     // Home
-      {ExtendedKey(73), MovePageUp},    // PgUp
-      {ExtendedKey(72), MoveLineUp},    // Up arrow
-      {ExtendedKey(80), MoveLineDown},  // Down arrow
-      {"\x1B", nullptr},                // Esc
-      {ExtendedKey(79), MoveToEnd},     // End
+      {KeyText(keys::Home), MoveToTop},
+      {KeyText(keys::PgUp), MovePageUp},
+      {KeyText(keys::Up), MoveLineUp},
+      {KeyText(keys::Down), MoveLineDown},
+      {KeyText(keys::Esc), nullptr},
+      {KeyText(keys::End), MoveToEnd},
       {"F", FindText},
       {"N", FindNext},
-      {ExtendedKey(61), FindNext},  // F3
+      {KeyText(keys::F3), FindNext},
   };
   return commands;
 }

@@ -43,9 +43,10 @@ int RunViewer(Console& con, std::span<const std::string> args, const dos::HostSe
   const bool monochromeDisplay = con.settings.displayInfo.screenMemory == ScreenMemory::Monochrome;
 
   const std::optional<HostFileArgument> hostFile = FindHostFileArgument(args, host);
-  const CommandText command =
-      hostFile ? CommandText{Utf8ToCp437(hostFile->typed), hostFile->monochromeSwitch}
-               : ParseCommandText(Utf8ToCp437(CommandTail(args)));
+  const std::string typedFile = hostFile ? Utf8ToCp437(hostFile->typed) : std::string();
+  const CommandText command = hostFile
+                                  ? CommandText{typedFile, hostFile->monochromeSwitch, typedFile}
+                                  : ParseCommandText(Utf8ToCp437(CommandTail(args)));
   state.monochrome = command.monochromeSwitch || monochromeDisplay;
   ClearScreen(con);
   state.fileName = command.fileName.empty() ? InputLine(con, kNamePrompt) : command.fileName;
@@ -53,17 +54,18 @@ int RunViewer(Console& con, std::span<const std::string> args, const dos::HostSe
     ExitViewer(con, "");
     return kExitOk;
   }
+  const std::string shownName = command.fileName.empty() ? state.fileName : command.shownName;
   const std::optional<std::shared_ptr<const dos::ReadOnlyFile>> file =
       hostFile ? hostFile->file : FindDosFile(host, state.fileName);
   if (!file) {
-    ExitViewer(con, state.fileName + std::string(kNotFoundSuffix));
+    ExitViewer(con, shownName + std::string(kNotFoundSuffix));
     return kExitNoFile;
   }
 
   // A file that is there but cannot be opened (no read permission, say) would otherwise show as
   // empty pages, as if it were an empty file.
   if (!viewer.text.Open(*file)) {
-    ExitViewer(con, state.fileName + std::string(kUnreadableSuffix));
+    ExitViewer(con, shownName + std::string(kUnreadableSuffix));
     return kExitNoFile;
   }
   viewer.bytes.Open(*file);

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "console/memory_backend.h"
-#include "support/screen_text.h"
+#include "tests/support/screen_text.h"
 
 namespace krx {
 namespace {
 
-using testing::RowText;
+using test::RowText;
 
 // A console whose every cell shows 'a' + row in attribute 7, so moves and shades are visible.
 struct Board {

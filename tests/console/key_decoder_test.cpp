@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "console/pc_keys.h"
+
 namespace krx {
 namespace {
 
@@ -29,46 +31,41 @@ struct Case {
   Keys keys;
 };
 
-constexpr PcKey kEsc{1, 27};
-constexpr PcKey kEnter{28, 13};
-constexpr PcKey kUp{72, 0};
-constexpr PcKey kDown{80, 0};
-constexpr PcKey kLeft{75, 0};
-constexpr PcKey kRight{77, 0};
-constexpr PcKey kHome{71, 0};
-constexpr PcKey kEnd{79, 0};
-
 const Case kCases[] = {
     {"letters and digits", "aZ5", {{30, 'a'}, {44, 'Z'}, {6, '5'}}},
     {"punctuation and space", "? \\~", {{53, '?'}, {57, ' '}, {43, '\\'}, {41, '~'}}},
-    {"enter as CR or LF", "\r\n", {kEnter, kEnter}},
-    {"backspace as DEL or ^H", "\x7f\b", {{14, 8}, {14, 8}}},
-    {"tab and shift+tab", "\t\x1b[Z", {{15, 9}, {15, 0}}},
-    {"ctrl+letters", "\x01\x1a\x11", {{30, 1}, {44, 26}, {16, 17}}},
+    {"enter as CR or LF", "\r\n", {keys::Enter, keys::Enter}},
+    {"backspace as DEL or ^H", "\x7f\b", {keys::Backspace, keys::Backspace}},
+    {"tab and shift+tab", "\t\x1b[Z", {keys::Tab, keys::ShiftTab}},
+    {"ctrl+letters", "\x01\x19\x11", {{30, 1}, {21, 25}, {16, 17}}},
     {"ctrl+space and ctrl+\\ ] ^ _",
      std::string_view("\0\x1c\x1d\x1e\x1f", 5),
      {{3, 0}, {43, 28}, {27, 29}, {7, 30}, {12, 31}}},
     {"cursor keys CSI",
      "\x1b[A\x1b[B\x1b[C\x1b[D\x1b[H\x1b[F",
-     {kUp, kDown, kRight, kLeft, kHome, kEnd}},
+     {keys::Up, keys::Down, keys::Right, keys::Left, keys::Home, keys::End}},
     {"cursor keys SS3",
      "\x1bOA\x1bOB\x1bOC\x1bOD\x1bOH\x1bOF",
-     {kUp, kDown, kRight, kLeft, kHome, kEnd}},
-    {"cursor keys with modifiers", "\x1b[1;5A\x1b[1;2D\x1b[1;3H", {kUp, kLeft, kHome}},
+     {keys::Up, keys::Down, keys::Right, keys::Left, keys::Home, keys::End}},
+    {"cursor keys with modifiers",
+     "\x1b[1;5A\x1b[1;2D\x1b[1;3H",
+     {keys::Up, keys::Left, keys::Home}},
     {"editing keys VT220",
      "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~\x1b[7~\x1b[8~",
-     {kHome, {82, 0}, {83, 0}, kEnd, {73, 0}, {81, 0}, kHome, kEnd}},
-    {"editing key with ctrl", "\x1b[3;5~", {{83, 0}}},
-    {"rxvt shifted and ctrl keys", "\x1b[a\x1bOd\x1b[2$\x1b[5^", {kUp, kLeft, {82, 0}, {73, 0}}},
-    {"keypad enter and keypad centre", "\x1bOM\x1b[E", {kEnter, {76, 0}}},
+     {keys::Home, keys::Ins, keys::Del, keys::End, keys::PgUp, keys::PgDn, keys::Home, keys::End}},
+    {"editing key with ctrl", "\x1b[3;5~", {keys::Del}},
+    {"rxvt shifted and ctrl keys",
+     "\x1b[a\x1bOd\x1b[2$\x1b[5^",
+     {keys::Up, keys::Left, keys::Ins, keys::PgUp}},
+    {"keypad enter and keypad centre", "\x1bOM\x1b[E", {keys::Enter, keys::Centre}},
     {"keypad in application mode",
      "\x1bOw\x1bOp\x1bOn\x1bOk",
      {{71, '7'}, {82, '0'}, {83, '.'}, {78, '+'}}},
-    {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {{59, 0}, {60, 0}, {61, 0}, {62, 0}}},
+    {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {keys::F1, {60, 0}, keys::F3, {62, 0}}},
     {"F1-F12 CSI",
      "\x1b[11~\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~",
-     {{59, 0}, {63, 0}, {64, 0}, {68, 0}, {133, 0}, {134, 0}}},
-    {"F1-F5 linux console", "\x1b[[A\x1b[[E", {{59, 0}, {63, 0}}},
+     {keys::F1, {63, 0}, {64, 0}, {68, 0}, {133, 0}, {134, 0}}},
+    {"F1-F5 linux console", "\x1b[[A\x1b[[E", {keys::F1, {63, 0}}},
     {"shifted, ctrl and alt F keys",
      "\x1b[1;2P\x1b[15;5~\x1b[24;3~\x1b[23;2~\x1bO2Q",
      {{84, 0}, {98, 0}, {140, 0}, {135, 0}, {85, 0}}},
@@ -76,7 +73,9 @@ const Case kCases[] = {
     {"alt+digits and alt+backspace",  // ESC 1, ESC 0, ESC =, ESC DEL
      "\x1b\x31\x1b\x30\x1b=\x1b\x7f",
      {{120, 0}, {129, 0}, {131, 0}, {14, 0}}},
-    {"ESC before a control byte is Esc", "\x1b\x1b\x1b\r", {kEsc, kEsc, kEsc, kEnter}},
+    {"ESC before a control byte is Esc",
+     "\x1b\x1b\x1b\r",
+     {keys::Esc, keys::Esc, keys::Esc, keys::Enter}},
     {"UTF-8 to CP437", "\xc3\xa9\xe2\x94\x82\xc2\xa3", {{57, 130}, {57, 179}, {57, 156}}},
     {"UTF-8 CP437 lacks is dropped",
      "\xe2\x82\xac\x61\xf0\x9f\x98\x80",  // euro sign, a, emoji
@@ -89,7 +88,7 @@ const Case kCases[] = {
      {{45, 'x'}}},
     {"unknown final bytes dropped", "\x1b[99~\x1b[1;5X\x1bOz\x62", {{48, 'b'}}},
     {"sequence with intermediates dropped", "\x1b[1 qc", {{46, 'c'}}},
-    {"stray control byte ends a sequence", "\x1b[12\r", {kEnter}},
+    {"stray control byte ends a sequence", "\x1b[12\r", {keys::Enter}},
 };
 
 class KeyDecoderTable : public ::testing::TestWithParam<Case> {};
@@ -115,7 +114,7 @@ TEST(KeyDecoder, LoneEscWaitsForTheDelay) {
   EXPECT_TRUE(decoder.Waiting());
   decoder.EscTimeout();
   decoder.TakeKeys(out);
-  EXPECT_EQ(out, (std::deque<PcKey>{kEsc}));
+  EXPECT_EQ(out, (std::deque<PcKey>{keys::Esc}));
   EXPECT_FALSE(decoder.Waiting());
 }
 
@@ -145,7 +144,7 @@ TEST(KeyDecoder, EscTimeoutSettlesWhatIsWaiting) {
       {"\x1bO5", {}},
       {"\x1b[[", {}},
       {"\xe2\x94", {}},  // half a character
-      {"x\x1b", {{45, 'x'}, kEsc}},
+      {"x\x1b", {{45, 'x'}, keys::Esc}},
   };
   for (const auto& c : cases) {
     KeyDecoder decoder;
@@ -174,6 +173,17 @@ TEST(KeyDecoder, CtrlCIsAnInterruptNotAKey) {
   EXPECT_EQ(out, (std::deque<PcKey>{PcKey{30, 'a'}}));
 }
 
+TEST(KeyDecoder, CtrlZAsksForASuspendNotAKey) {
+  KeyDecoder decoder;
+  decoder.Feed("a\x1a");
+  decoder.Feed("b");
+  EXPECT_TRUE(decoder.TakeSuspend());
+  EXPECT_FALSE(decoder.TakeSuspend());
+  std::deque<PcKey> out;
+  decoder.TakeKeys(out);
+  EXPECT_EQ(out, (std::deque<PcKey>{PcKey{30, 'a'}, PcKey{48, 'b'}}));
+}
+
 TEST(KeyDecoder, EndlessSequenceDoesNotGrowWithoutBound) {
   KeyDecoder decoder;
   decoder.Feed("\x1b[");
@@ -187,11 +197,21 @@ TEST(KeyDecoder, EndlessSequenceDoesNotGrowWithoutBound) {
 }
 
 TEST(KeyDecoder, OverlongSequenceGivesTheSameKeysHoweverItArrives) {
-  const std::string bytes = "\x1b[" + std::string(40, '1') + "~x";
-  const Keys keys = Decode(bytes);
-  EXPECT_EQ(Decode(bytes, true), keys);
-  ASSERT_FALSE(keys.empty());
-  EXPECT_EQ(keys.back(), (PcKey{45, 'x'}));
+  const struct {
+    std::string bytes;
+    PcKey last;
+  } cases[] = {
+      {"\x1b[" + std::string(40, '1') + "~x", PcKey{45, 'x'}},
+      // rxvt's Shift marker as the byte just past the longest sequence is a '$' typed, as when
+      // the sequence had been dropped before it arrived.
+      {"\x1b[" + std::string(30, '4') + "$", PcKey{5, '$'}},
+  };
+  for (const auto& c : cases) {
+    const Keys keys = Decode(c.bytes);
+    EXPECT_EQ(Decode(c.bytes, true), keys) << ::testing::PrintToString(c.bytes);
+    ASSERT_FALSE(keys.empty()) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(keys.back(), c.last) << ::testing::PrintToString(c.bytes);
+  }
 }
 
 // Every byte string decodes without crashing or waiting forever: a cheap deterministic fuzz.

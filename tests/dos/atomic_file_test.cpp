@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {
@@ -16,11 +16,11 @@ TEST_F(DosTest, NothingAppearsUnderTheTargetNameBeforeCommit) {
     AtomicFile file(HostFolder::Open(c), "OUT.BIN");
     ASSERT_EQ(file.Write(std::string("\0\x01\xFF", 3)), std::error_code());
     EXPECT_FALSE(fs::exists(c / "OUT.BIN"));
-    EXPECT_EQ(TemporaryFilesIn(c), 1);
+    EXPECT_EQ(test::TemporaryFilesBelow(c).size(), 1u);
     ASSERT_EQ(file.Commit(IfExists::kKeep), std::error_code());
   }
   EXPECT_EQ(Read(c / "OUT.BIN"), std::string("\0\x01\xFF", 3));
-  EXPECT_EQ(TemporaryFilesIn(c), 0);
+  EXPECT_EQ(test::TemporaryFilesBelow(c), std::vector<std::string>{});
 }
 
 TEST_F(DosTest, AnUncommittedFileIsRemoved) {
@@ -30,7 +30,7 @@ TEST_F(DosTest, AnUncommittedFileIsRemoved) {
     ASSERT_EQ(file.Write("half"), std::error_code());
   }
   EXPECT_EQ(Read(c / "OUT.BIN"), "old");
-  EXPECT_EQ(TemporaryFilesIn(c), 0);
+  EXPECT_EQ(test::TemporaryFilesBelow(c), std::vector<std::string>{});
 }
 
 struct CommitCase {
@@ -52,7 +52,7 @@ TEST_P(CommitTest, ReplacesOnlyWhatItMay) {
   EXPECT_EQ(!file.Commit(test.ifExists), test.committed);
   EXPECT_EQ(file.error().value(), test.error);
   EXPECT_EQ(Read(c / "OUT.BIN"), test.committed ? "new" : "old");
-  EXPECT_EQ(TemporaryFilesIn(c), 0);
+  EXPECT_EQ(test::TemporaryFilesBelow(c), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,7 @@
 // Current drive and directories, and where a session starts.
 #include <gtest/gtest.h>
 
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {
@@ -9,7 +9,7 @@ namespace {
 TEST_F(DosTest, EachDriveKeepsItsOwnCurrentDirectory) {
   Folder("Kit/Sub");
   fs::create_directories(tmp / "d" / "Data");
-  DosWorld world(Setup(c / "Kit", {{"KRX_DRIVE_D", (tmp / "d").string()}}));
+  DosWorld world(HostSettings(c / "Kit", {{"KRX_DRIVE_D", (tmp / "d").string()}}));
   EXPECT_EQ(world.CurrentPath(), "C:\\KIT");
 
   world.ChangeDirectory("D:data");  // another drive's directory; the current drive stays
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DosTest, OutsideEveryDriveTheHostDirectoryBecomesA) {
-  krx::testing::WriteFile(tmp / "kit" / "LOGKRX.EXE", "archive");
+  krx::test::WriteFile(tmp / "kit" / "LOGKRX.EXE", "archive");
   DosWorld world = World(tmp / "kit");
   EXPECT_EQ(world.CurrentPath(), "A:\\");
   EXPECT_TRUE(FileExists(world, "LOGKRX.EXE"));
@@ -116,7 +116,8 @@ TEST_F(DosTest, TheDefaultDriveCIsMadeWhenFirstNeeded) {
 }
 
 TEST_F(DosTest, AMountOnAMissingFolderIsNoValidDrive) {
-  DosWorld world(Setup({}, {{"KRX_DRIVE_D", (tmp / "missing").string()}, {"KRX_DRIVE_E", ""}}));
+  DosWorld world(
+      HostSettings({}, {{"KRX_DRIVE_D", (tmp / "missing").string()}, {"KRX_DRIVE_E", ""}}));
   EXPECT_FALSE(world.DriveValid('D'));
   EXPECT_FALSE(world.DriveValid('E'));
   EXPECT_FALSE(fs::exists(tmp / "missing"));

@@ -6,14 +6,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
 #include "dos/atomic_file.h"
 #include "dos/dos_world.h"
-#include "support/temp_dir.h"
+#include "tests/support/host_tree.h"
+#include "tests/support/temp_dir.h"
 
 namespace krx::dos {
 
@@ -27,8 +26,8 @@ class DosTest : public ::testing::Test {
   }
 
   // The host settings: C: mounted on `c`, HOME inside the temporary folder.
-  HostSetup Setup(const fs::path& currentDirectory = {},
-                  const std::map<std::string, std::string>& extra = {}) const {
+  HostSetup HostSettings(const fs::path& currentDirectory = {},
+                         const std::map<std::string, std::string>& extra = {}) const {
     HostSetup setup;
     setup.environment = {{"KRX_DRIVE_C", c.string()}, {"HOME", (tmp / "home").string()}};
     for (const auto& [name, value] : extra) setup.environment[name] = value;
@@ -37,30 +36,18 @@ class DosTest : public ::testing::Test {
   }
 
   DosWorld World(const fs::path& currentDirectory = {}) const {
-    return DosWorld(Setup(currentDirectory));
+    return DosWorld(HostSettings(currentDirectory));
   }
 
   // Makes a host file below `c` (folders included).
   void File(const std::string& relative, std::string_view bytes = "x") const {
-    krx::testing::WriteFile(c / relative, bytes);
+    krx::test::WriteFile(c / relative, bytes);
   }
   void Folder(const std::string& relative) const { fs::create_directories(c / relative); }
 
-  static std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static std::string Read(const fs::path& file) { return krx::test::ReadFile(file); }
 
-  // The names in a host folder that look like our temporary files.
-  static int TemporaryFilesIn(const fs::path& folder) {
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      count += entry.path().filename().string().starts_with(kTemporaryPrefix) ? 1 : 0;
-    }
-    return count;
-  }
-
-  krx::testing::TempDir tmp;
+  krx::test::TempDir tmp;
   fs::path c;
 };
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/host_path_of.h"
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {

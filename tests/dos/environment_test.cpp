@@ -1,7 +1,7 @@
 // The DOS environment and its start from the host's variables.
 #include <gtest/gtest.h>
 
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {
@@ -16,7 +16,7 @@ class EnvironmentTest : public DosTest, public ::testing::WithParamInterface<Env
 
 TEST_P(EnvironmentTest, ComesFromKrxSetVariablesOnly) {
   const EnvironmentCase& test = GetParam();
-  DosWorld world(Setup({}, test.host));
+  DosWorld world(HostSettings({}, test.host));
   for (const auto& [name, value] : test.expected) EXPECT_EQ(world.GetEnv(name), value) << name;
 }
 

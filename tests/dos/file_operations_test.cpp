@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {
@@ -37,6 +37,24 @@ TEST_F(DosTest, MakeDirectoryRefusesWhatItCannotMake) {
   EXPECT_FALSE(fs::exists(c / "MISSING"));
 }
 
+// As DOS refuses them: the characters it does not accept in names (a slash is a separator here).
+TEST_F(DosTest, MakeDirectoryRefusesNamesDosDoesNotAccept) {
+  DosWorld world = World();
+  for (const char ch : std::string_view("*?\"[]|<>+=;,\x01\x1f")) {
+    const std::string name = std::string("LOG") + ch;
+    try {
+      world.MakeDirectory("C:\\" + name);
+      ADD_FAILURE() << name << " was made";
+    } catch (const DosError& error) {
+      EXPECT_EQ(error.reason(), "invalid character in a DOS name") << name;
+    }
+  }
+  world.MakeDirectory("C:\\LOG-KRX_2.0 (#1)");
+  std::vector<std::string> made;
+  for (const auto& entry : fs::directory_iterator(c)) made.push_back(entry.path().filename());
+  EXPECT_EQ(made, std::vector<std::string>{"LOG-KRX_2.0 (#1)"});
+}
+
 TEST_F(DosTest, RenameGivesANewNameButNeverReplaces) {
   File("Kit/DXCC.LIB", "library");
   File("Kit/DXCC.OLD", "older");
@@ -58,7 +76,7 @@ TEST_F(DosTest, RenameGivesANewNameButNeverReplaces) {
 TEST_F(DosTest, RenameRefusesMissingSourcesAndOtherDrives) {
   File("A.TXT");
   fs::create_directories(tmp / "d");
-  DosWorld world(Setup({}, {{"KRX_DRIVE_D", (tmp / "d").string()}}));
+  DosWorld world(HostSettings({}, {{"KRX_DRIVE_D", (tmp / "d").string()}}));
   EXPECT_THROW(world.Rename("MISSING.TXT", "B.TXT"), DosError);
   EXPECT_FALSE(fs::exists(c / "B.TXT"));
   EXPECT_THROW(world.Rename("A.TXT", "D:\\A.TXT"), DosError);
@@ -75,7 +93,7 @@ TEST_F(DosTest, WriteTextFileEndsEveryLineWithCrLf) {
   EXPECT_EQ(Read(c / "LOG.BAT"), "LOG-KRX %1 %2\r\n");
   world.WriteTextFile("EMPTY.BAT", {});
   EXPECT_EQ(Read(c / "EMPTY.BAT"), "");
-  EXPECT_EQ(TemporaryFilesIn(c), 0);
+  EXPECT_EQ(test::TemporaryFilesBelow(c), std::vector<std::string>{});
 }
 
 TEST_F(DosTest, WriteTextFileGivesNewFilesTheUsualPermissions) {
@@ -99,8 +117,8 @@ TEST_F(DosTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_TRUE(fs::is_directory(c / "Kit" / "JR.BAT"));
   EXPECT_THROW(world.WriteTextFile("MISSING\\LOG.BAT", {"new"}), DosError);
   EXPECT_THROW(world.WriteTextFile("C:\\", {"new"}), DosError);
-  EXPECT_EQ(TemporaryFilesIn(c / "Kit"), 0);
-  EXPECT_EQ(TemporaryFilesIn(c), 0);
+  EXPECT_EQ(test::TemporaryFilesBelow(c / "Kit"), std::vector<std::string>{});
+  EXPECT_EQ(test::TemporaryFilesBelow(c), std::vector<std::string>{});
 }
 
 TEST_F(DosTest, AWriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {

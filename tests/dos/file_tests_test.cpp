@@ -1,7 +1,7 @@
 // The installer's quiet tests FileExists and DirectoryExists.
 #include <gtest/gtest.h>
 
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "dos/host_path_of.h"
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {

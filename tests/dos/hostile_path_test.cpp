@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "dos/host_path_of.h"
-#include "dos_fixture.h"
+#include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
 namespace {
@@ -23,8 +23,8 @@ class HostileTest : public DosTest, public ::testing::WithParamInterface<Hostile
  protected:
   HostileTest() {
     Folder("Kit");
-    krx::testing::WriteFile(tmp / "outside" / "secret.txt", "secret");
-    krx::testing::WriteFile(tmp / "etc" / "passwd", "root:x:0:0");
+    krx::test::WriteFile(tmp / "outside" / "secret.txt", "secret");
+    krx::test::WriteFile(tmp / "etc" / "passwd", "root:x:0:0");
     fs::create_directory_symlink(tmp / "etc", c / "etc");
     fs::create_directory_symlink(tmp / "outside", c / "out");
     fs::create_directory_symlink("..", c / "up");
@@ -33,14 +33,10 @@ class HostileTest : public DosTest, public ::testing::WithParamInterface<Hostile
   }
 
   // Everything below tmp that is not below c, with its contents.
-  std::map<fs::path, std::string> Outside() const {
-    std::map<fs::path, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::canonical(tmp.path()))) {
-      const fs::path& path = entry.path();
-      if (path.native().starts_with(c.native() + "/") || entry.is_symlink()) continue;
-      files[path] = entry.is_regular_file() ? Read(path) : "(folder)";
-    }
-    return files;
+  test::Tree Outside() const {
+    test::Tree tree = test::Snapshot(tmp.path());
+    std::erase_if(tree, [](const auto& entry) { return entry.first.starts_with("c/"); });
+    return tree;
   }
 };
 

@@ -1,39 +1,88 @@
-// The printer backends: appending to a host file, and piping to a command that may fail.
+// The printer backends: appending to a host file or FIFO, and piping each job to a command that
+// may fail, stall or take its time, without ever blocking the caller.
 #include "dos/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace krx::dos {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
+using namespace std::chrono_literals;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
 
-// More than a pipe holds, so a command that does not read makes the write fail or wait for it.
+// As in the programs, a reader that went away is a failed write, not the end of the process.
+[[maybe_unused]] const bool kBrokenPipesIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+
+// More than a pipe holds, so a command that does not read makes the write wait for it.
 const std::string kMoreThanAPipeHolds(1 << 20, 'x');
+
+// The caller's wait, as a user who types nothing: it waits for the device (a little at a time, as
+// the user's keys would end it), and gives the job up when `giveUp` says so, given the number of
+// the call. It counts its calls.
+struct TestWait {
+  TestWait() = default;
+  explicit TestWait(std::function<bool(int call)> giveUpWhen) : giveUp(std::move(giveUpWhen)) {}
+
+  std::function<bool(int call)> giveUp = [](int) { return false; };
+  int calls = 0;
+  int fdsWaitedOn = 0;
+
+  PrinterWait operator()() {
+    return [this](int fd, short events, std::chrono::milliseconds timeout) {
+      ++calls;
+      if (fd >= 0) ++fdsWaitedOn;
+      if (giveUp(calls)) return false;
+      pollfd device{fd, events, 0};
+      poll(&device, 1, timeout < 0ms ? 50 : static_cast<int>(std::min(timeout, 50ms).count()));
+      return true;
+    };
+  }
+};
+
+PrintResult SendAll(Printer& printer, std::initializer_list<std::string_view> pieces,
+                    const PrinterWait& wait) {
+  for (std::string_view piece : pieces) {
+    if (const PrintResult result = printer.Send(piece, wait); result != PrintResult::kDone)
+      return result;
+  }
+  return printer.EndJob(wait);
+}
 
 TEST(FilePrinter, AppendsToWhatTheFileHeld) {
   TempDir dir;
   WriteFile(dir / "printer.txt", "earlier job\r\n");
   auto printer = OpenPrinter((dir / "printer.txt").string());
-  EXPECT_TRUE(printer->Send("\f\r\n"));
-  EXPECT_TRUE(printer->Send("line \xC9\xCD\r\n"));
+  TestWait wait;
+  EXPECT_EQ(SendAll(*printer, {"\f\r\n", "line \xC9\xCD\r\n"}, wait()), PrintResult::kDone);
   printer.reset();
   EXPECT_EQ(ReadFile(dir / "printer.txt"), "earlier job\r\n\f\r\nline \xC9\xCD\r\n");
+  EXPECT_EQ(wait.calls, 0);
 }
 
 TEST(FilePrinter, AFileThatCannotBeOpenedFailsAndALaterSendTriesAgain) {
   TempDir dir;
   auto printer = OpenPrinter((dir / "missing" / "printer.txt").string());
-  EXPECT_FALSE(printer->Send("first\r\n"));
+  TestWait wait;
+  EXPECT_EQ(printer->Send("first\r\n", wait()), PrintResult::kFailed);
   std::filesystem::create_directory(dir / "missing");
-  EXPECT_TRUE(printer->Send("second\r\n"));
+  EXPECT_EQ(printer->Send("second\r\n", wait()), PrintResult::kDone);
   printer.reset();
   EXPECT_EQ(ReadFile(dir / "missing" / "printer.txt"), "second\r\n");
 }
@@ -44,7 +93,8 @@ TEST(FilePrinter, ARelativeSettingStaysTheFileItNamedAtTheStart) {
   std::filesystem::current_path(dir.path());
   auto printer = OpenPrinter("printer.txt");
   std::filesystem::current_path(before);
-  EXPECT_TRUE(printer->Send("text\r\n"));
+  TestWait wait;
+  EXPECT_EQ(printer->Send("text\r\n", wait()), PrintResult::kDone);
   printer.reset();
   EXPECT_EQ(ReadFile(dir / "printer.txt"), "text\r\n");
 }
@@ -52,50 +102,138 @@ TEST(FilePrinter, ARelativeSettingStaysTheFileItNamedAtTheStart) {
 TEST(FilePrinter, AFullDeviceIsAFailure) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   auto printer = OpenPrinter("/dev/full");
-  EXPECT_FALSE(printer->Send("line\r\n"));
+  TestWait wait;
+  EXPECT_EQ(printer->Send("line\r\n", wait()), PrintResult::kFailed);
 }
 
-TEST(PipePrinter, SendsEveryByteToTheCommand) {
+// A FIFO nobody reads yet is waited for, answering the caller all the while; once a reader
+// comes, the job goes to it.
+TEST(FilePrinter, AFifoWithoutAReaderIsWaitedFor) {
+  TempDir dir;
+  const std::filesystem::path fifo = dir / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto printer = OpenPrinter(fifo.string());
+
+  TestWait givingUp([](int call) { return call == 3; });
+  EXPECT_EQ(printer->Send("\f\r\n", givingUp()), PrintResult::kStopped);
+  EXPECT_EQ(givingUp.calls, 3);
+
+  std::string received;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(100ms);
+    const int fd = open(fifo.c_str(), O_RDONLY);
+    char bytes[64];
+    for (ssize_t got; (got = read(fd, bytes, sizeof bytes)) > 0;) received.append(bytes, got);
+    close(fd);
+  });
+  TestWait patient;
+  EXPECT_EQ(SendAll(*printer, {"\f\r\n", "line\r\n"}, patient()), PrintResult::kDone);
+  EXPECT_GT(patient.calls, 0);
+  printer.reset();
+  reader.join();
+  EXPECT_EQ(received, "\f\r\nline\r\n");
+}
+
+TEST(FilePrinter, AFifoWhoseReaderStopsReadingCanBeGivenUp) {
+  TempDir dir;
+  const std::filesystem::path fifo = dir / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // opened, never read
+  auto printer = OpenPrinter(fifo.string());
+  TestWait wait([](int) { return true; });
+  EXPECT_EQ(printer->Send(kMoreThanAPipeHolds, wait()), PrintResult::kStopped);
+  EXPECT_EQ(wait.fdsWaitedOn, 1);
+  close(reader);
+}
+
+TEST(PipePrinter, SendsEveryByteOfAJobToTheCommand) {
   TempDir dir;
   const std::string out = (dir / "out.txt").string();
   auto printer = OpenPrinter("|cat > '" + out + "'");
-  EXPECT_TRUE(printer->Send("\f\r\n"));
-  EXPECT_TRUE(printer->Send("first \xB3 line\r\n"));
-  EXPECT_TRUE(printer->Send("second line\r\n"));
-  printer.reset();  // closing the pipe lets the command finish
+  TestWait wait;
+  EXPECT_EQ(SendAll(*printer, {"\f\r\n", "first \xB3 line\r\n", "second line\r\n"}, wait()),
+            PrintResult::kDone);
   EXPECT_EQ(ReadFile(out), "\f\r\nfirst \xB3 line\r\nsecond line\r\n");
 }
 
-// Each of these commands does not take what is sent: the send fails, however little it is, and
-// the test lives on (a broken pipe must not end the program).
-TEST(PipePrinter, ACommandThatIsMissingOrStopsReadingIsAFailure) {
+// Each of these commands does not print the job: it cannot start, does not take what is sent, or
+// takes it all and then fails. The job is lost, and the test lives on (a broken pipe must not end
+// the program).
+TEST(PipePrinter, ACommandThatDoesNotPrintTheJobLosesIt) {
   const char* commands[] = {
-      "|krx-no-such-printer-command", "|exit 3", "|",
-      "|sleep 0.2",  // still running when the send is made, gone before it reads
+      "|krx-no-such-printer-command",
+      "|exit 3",
+      "|",
+      "|sleep 0.2",  // still running when the job is sent, gone before it reads
+      "|cat > /dev/null; exit 3",
+      "|cat > /dev/null; kill -9 $$",
   };
   for (const char* command : commands) {
     auto printer = OpenPrinter(command);
-    EXPECT_FALSE(printer->Send("\f\r\n")) << command;
+    TestWait wait;
+    EXPECT_EQ(SendAll(*printer, {"\f\r\n", "line\r\n"}, wait()), PrintResult::kJobLost) << command;
   }
 }
 
-TEST(PipePrinter, ACommandThatDiesMidwayFailsTheNextSend) {
+TEST(PipePrinter, ACommandThatDiesMidwayLosesTheJob) {
   auto printer = OpenPrinter("|head -c 5 > /dev/null");
-  EXPECT_TRUE(printer->Send("12345"));
-  EXPECT_FALSE(printer->Send(kMoreThanAPipeHolds));
+  TestWait wait;
+  EXPECT_EQ(printer->Send("12345", wait()), PrintResult::kDone);
+  EXPECT_EQ(printer->Send(kMoreThanAPipeHolds, wait()), PrintResult::kJobLost);
 }
 
-TEST(PipePrinter, AfterAFailureTheNextSendStartsTheCommandAgain) {
+TEST(PipePrinter, AJobAfterALostOneGoesToAFreshRunOfTheCommand) {
   TempDir dir;
   const std::string out = (dir / "out.txt").string();
   // The first run of the command gives up at once; later runs copy their input.
   const std::string command =
       "|if [ -e '" + out + "' ]; then cat >> '" + out + "'; else : > '" + out + "'; exit 1; fi";
   auto printer = OpenPrinter(command);
-  EXPECT_FALSE(printer->Send(kMoreThanAPipeHolds));
-  EXPECT_TRUE(printer->Send("retried line\r\n"));
-  printer.reset();
+  TestWait wait;
+  EXPECT_EQ(SendAll(*printer, {kMoreThanAPipeHolds}, wait()), PrintResult::kJobLost);
+  EXPECT_EQ(SendAll(*printer, {"retried line\r\n"}, wait()), PrintResult::kDone);
   EXPECT_EQ(ReadFile(out), "retried line\r\n");
+}
+
+// Whether the process the command started, whose number it wrote to a file, has ended (an
+// unreaped process counts as ended: the test's own parent may never reap it).
+bool Ended(const std::filesystem::path& pidFile) {
+  const std::filesystem::path stat =
+      "/proc/" + std::to_string(std::stoi(ReadFile(pidFile))) + "/stat";
+  for (int tries = 0; tries < 100; ++tries) {
+    const std::string text = std::filesystem::exists(stat) ? ReadFile(stat) : "";
+    const size_t state = text.rfind(") ");
+    if (state == std::string::npos || text[state + 2] == 'Z') return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+// A command that stops reading, or one that takes its time to finish, is waited for through the
+// caller's wait; giving up ends it and everything it started.
+TEST(PipePrinter, AStalledOrSlowCommandIsGivenUpAndKilled) {
+  TempDir dir;
+  const std::string pidFile = (dir / "pid").string();
+  const struct {
+    const char* name;
+    std::string command;
+  } cases[] = {
+      {"stops reading", "sleep 1000 & echo $! > '" + pidFile + "'; wait"},
+      {"slow to finish", "cat > /dev/null; sleep 1000 & echo $! > '" + pidFile + "'; wait"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(pidFile);
+    auto printer = OpenPrinter("|" + c.command);
+    // Given up once the command has started its sleep.
+    TestWait wait([&](int) {
+      return std::filesystem::exists(pidFile) && std::filesystem::file_size(pidFile) > 0;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SendAll(*printer, {kMoreThanAPipeHolds}, wait()), PrintResult::kStopped);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_TRUE(Ended(pidFile));
+  }
 }
 
 }  // namespace

@@ -13,15 +13,15 @@
 #include <string>
 #include <thread>
 
-#include "e2e/installer_session.h"
-#include "e2e/pty_screen.h"
-#include "faults/host_tree.h"
-#include "faults/terminal_given_back.h"
-#include "shell/archive_builder.h"
-#include "support/file_size_limit.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/installer_session.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/e2e/terminal_given_back.h"
+#include "tests/support/archive_builder.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/host_tree.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,10 +47,25 @@ class InstallFaultsTest : public ::testing::Test {
   fs::path Target() const { return driveC / "LOG-KRX"; }
 
   // Up to the package's question on the default target, making it when it is missing.
-  static void ReachInstallQuestion(PtyScreen& pty, bool targetExists) {
-    KeepDefaultTarget(pty);
-    if (!targetExists) Answer(pty, 21, "MAKE NEW DIRECTORY (Y/N)?", "Y");
-    ASSERT_TRUE(pty.WaitForText(10, kInstallQuestion)) << pty.Dump();
+  [[nodiscard]] static ::testing::AssertionResult ReachInstallQuestion(PtyScreen& pty,
+                                                                       bool targetExists) {
+    ::testing::AssertionResult reached = KeepDefaultTarget(pty);
+    if (reached && !targetExists) reached = Answer(pty, 21, "MAKE NEW DIRECTORY (Y/N)?", "Y");
+    return reached ? Shows(pty, 10, kInstallQuestion) : reached;
+  }
+
+  // The package installed into a new target, then Y to print GUIDE.DOC on a printer without
+  // graphics; called under ASSERT_NO_FATAL_FAILURE, as it stops at a screen that did not come.
+  void PrintTheGuide(PtyScreen& pty) {
+    fs::remove_all(Target());
+    ASSERT_TRUE(ReachInstallQuestion(pty, false));
+    pty.Press("Y");
+    ASSERT_TRUE(Answer(pty, 25, kHitAnyKey, "x"));
+    ASSERT_TRUE(Answer(pty, 10, kSamQuestion, "N"));
+    ASSERT_TRUE(Answer(pty, 10, kBuckMasterQuestion, "N"));
+    ASSERT_TRUE(Answer(pty, 24, "PRINT user's guides (Y/N)?", "Y"));
+    ASSERT_TRUE(Answer(pty, 16, "Does your printer support GRAPHICS characters (Y/N)?", "N"));
+    ASSERT_TRUE(Answer(pty, 16, "Do you want to print User's Guide GUIDE.DOC (Y/N)?", "Y"));
   }
 
   TempDir dist;
@@ -99,16 +114,16 @@ TEST_F(InstallFaultsTest, ATargetThatCannotBeWrittenLosesNothing) {
     PtyScreen& pty = *started;
     const std::string reason = std::strerror(c.error);
 
-    ReachInstallQuestion(pty, true);
+    ASSERT_TRUE(ReachInstallQuestion(pty, true));
     pty.Press("Y");
-    Answer(pty, 10, "Do you want to UPDATE ALL files on C:\\LOG-KRX (Y/N)?", "Y");
+    ASSERT_TRUE(Answer(pty, 10, "Do you want to UPDATE ALL files on C:\\LOG-KRX (Y/N)?", "Y"));
     ASSERT_TRUE(pty.WaitForText(25, kHitAnyKey)) << pty.Dump();
     // The archive's first lines have scrolled away under the copy's.
     EXPECT_TRUE(pty.Find("Cannot write README.TXT - " + reason)) << pty.Dump();
     EXPECT_TRUE(pty.Find("Cannot copy GUIDE.DOC - " + reason)) << pty.Dump();
     pty.Press("x");
-    Answer(pty, 10, kSamQuestion, "N");
-    Answer(pty, 10, kBuckMasterQuestion, "N");
+    ASSERT_TRUE(Answer(pty, 10, kSamQuestion, "N"));
+    ASSERT_TRUE(Answer(pty, 10, kBuckMasterQuestion, "N"));
 
     EXPECT_EQ(pty.WaitExit(), 4);
     EXPECT_NE(pty.Output().find("install: cannot write C:\\LOG-KRX\\LOG.BAT: " + reason),
@@ -136,7 +151,7 @@ TEST_F(InstallFaultsTest, ASignalWhileUnpackingOrCopyingLeavesOnlyWholeFiles) {
                    " ms");
       fs::remove_all(Target());
       PtyScreen pty(InstallerOptions(dist.path(), driveC.path()));
-      ReachInstallQuestion(pty, false);
+      ASSERT_TRUE(ReachInstallQuestion(pty, false));
       pty.Press("Y");
       std::this_thread::sleep_for(after);
       pty.Signal(signal);
@@ -172,15 +187,8 @@ TEST_F(InstallFaultsTest, APrinterCommandThatIsMissingOrDiesMidGuide) {
     SCOPED_TRACE(c.name);
     fs::remove_all(Target());
     PtyScreen pty(InstallerOptions(dist.path(), driveC.path(), {{"KRX_PRINTER", c.printer}}));
-    ReachInstallQuestion(pty, false);
-    pty.Press("Y");
-    Answer(pty, 25, kHitAnyKey, "x");
-    Answer(pty, 10, kSamQuestion, "N");
-    Answer(pty, 10, kBuckMasterQuestion, "N");
-    Answer(pty, 24, "PRINT user's guides (Y/N)?", "Y");
-    Answer(pty, 16, "Does your printer support GRAPHICS characters (Y/N)?", "N");
-    Answer(pty, 16, "Do you want to print User's Guide GUIDE.DOC (Y/N)?", "Y");
-    Answer(pty, 17, "Check Printer - hit any key", tty::Esc);
+    ASSERT_NO_FATAL_FAILURE(PrintTheGuide(pty));
+    ASSERT_TRUE(Answer(pty, 17, "Check Printer - hit any key", tty::Esc));
 
     EXPECT_EQ(pty.WaitExit(), 5);
     ExpectTerminalGivenBack(pty);
@@ -188,5 +196,68 @@ TEST_F(InstallFaultsTest, APrinterCommandThatIsMissingOrDiesMidGuide) {
   }
 }
 
+// A command that takes the whole guide and then fails has not printed it: the user is asked to
+// check the printer, and the retry gives the guide, whole and once, to a fresh run.
+TEST_F(InstallFaultsTest, APrinterCommandThatFailsAfterTakingTheGuideGetsItAgain) {
+  WriteFile(dist / "LOGKRX.EXE", DosStub() + MakeZip({{"LOG-KRX.EXE", "log program"}}));
+  WriteFile(dist / "GUIDE.DOC", "one\r\ntwo\r\n");
+  TempDir spool;
+  const std::string tried = (spool / "tried").string();
+  const std::string printed = (spool / "printed").string();
+  const std::string printer = "|if [ -e '" + tried + "' ]; then cat >> '" + printed +
+                              "'; else : > '" + tried + "'; cat > /dev/null; exit 3; fi";
+  PtyScreen pty(InstallerOptions(dist.path(), driveC.path(), {{"KRX_PRINTER", printer}}));
+  ASSERT_NO_FATAL_FAILURE(PrintTheGuide(pty));
+  ASSERT_TRUE(Answer(pty, 17, "Check Printer - hit any key", "x"));
+  EXPECT_EQ(pty.WaitExit(), 0);
+  EXPECT_TRUE(pty.Find("The installation was a success!")) << pty.Dump();
+  EXPECT_EQ(ReadFile(printed), "\f\r\none\r\ntwo\r\n");
+}
+
+// A printer that takes no bytes (a command that stops reading, a FIFO nobody reads) or a command
+// slow to finish never freezes the installer: Ctrl+C and the signals end it at once, and Esc
+// asks whether to stop the guide, Y giving it up.
+TEST_F(InstallFaultsTest, APrinterThatStallsNeverFreezesTheInstaller) {
+  WriteFile(dist / "LOGKRX.EXE", DosStub() + MakeZip({{"LOG-KRX.EXE", "log program"}}));
+  WriteFile(dist / "GUIDE.DOC", GuideText(256 << 10));  // more than a pipe holds
+  TempDir spool;
+  const fs::path fifo = spool / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string stopsReading = "|sleep 1000";
+  const std::string slowToFinish = "|cat > /dev/null; sleep 15";
+
+  const auto ctrlC = [](PtyScreen& pty) { pty.Send(tty::CtrlC); };
+  const auto signal = [](int number) { return [number](PtyScreen& pty) { pty.Signal(number); }; };
+  const auto escYes = [](PtyScreen& pty) {
+    pty.Press(tty::Esc);
+    ASSERT_TRUE(Answer(pty, 17, "Pausing... Stop print (Y/N)?", "Y"));
+  };
+  const struct {
+    const char* name;
+    std::string printer;
+    std::function<void(PtyScreen&)> act;
+    int status;
+  } cases[] = {
+      {"command that stops reading, Ctrl+C", stopsReading, ctrlC, 130},
+      {"command that stops reading, SIGTERM", stopsReading, signal(SIGTERM), 143},
+      {"command that stops reading, SIGHUP", stopsReading, signal(SIGHUP), 129},
+      {"command that stops reading, Esc", stopsReading, escYes, 0},
+      {"FIFO nobody reads, Ctrl+C", fifo.string(), ctrlC, 130},
+      {"FIFO nobody reads, Esc", fifo.string(), escYes, 0},
+      {"command slow to finish, Ctrl+C", slowToFinish, ctrlC, 130},
+      {"command slow to finish, Esc", slowToFinish, escYes, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyScreen pty(InstallerOptions(dist.path(), driveC.path(), {{"KRX_PRINTER", c.printer}}));
+    ASSERT_NO_FATAL_FAILURE(PrintTheGuide(pty));
+    std::this_thread::sleep_for(300ms);  // into the stall
+    c.act(pty);
+    EXPECT_EQ(pty.WaitExit(3s), c.status) << pty.Dump();
+    ExpectTerminalGivenBack(pty);
+    EXPECT_EQ(pty.Find("The installation was a success!").has_value(), c.status == 0) << pty.Dump();
+  }
+}
+
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

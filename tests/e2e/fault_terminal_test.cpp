@@ -7,14 +7,14 @@
 #include <functional>
 #include <string>
 
-#include "e2e/installer_session.h"
-#include "e2e/pty_screen.h"
-#include "faults/host_tree.h"
-#include "faults/terminal_given_back.h"
-#include "shell/archive_builder.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/installer_session.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/e2e/terminal_given_back.h"
+#include "tests/support/archive_builder.h"
+#include "tests/support/host_tree.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,7 +56,7 @@ class TerminalFaultsTest : public ::testing::Test {
          [](PtyScreen& pty) { ASSERT_TRUE(TopIs(pty, "Line 1")) << pty.Dump(); }},
         {"install", &TerminalFaultsTest::Installer,
          [](PtyScreen& pty) {
-           PassWelcome(pty);
+           ASSERT_TRUE(PassWelcome(pty));
            ASSERT_TRUE(pty.WaitForText(19, "DIRECTORY: \\LOG-KRX")) << pty.Dump();
          }},
     };
@@ -71,7 +71,7 @@ TEST_F(TerminalFaultsTest, ASignalInTheMiddleOfADialogEndsTheProgramAndGivesTheT
     for (int signal : {SIGTERM, SIGHUP}) {
       SCOPED_TRACE(std::string(program.name) + " " + strsignal(signal));
       PtyScreen pty((this->*program.options)());
-      program.reachDialog(pty);
+      ASSERT_NO_FATAL_FAILURE(program.reachDialog(pty));
       pty.Signal(signal);
       EXPECT_EQ(pty.WaitExit(), 128 + signal);
       ExpectTerminalGivenBack(pty);
@@ -106,7 +106,7 @@ TEST_F(TerminalFaultsTest, ATerminalResizedBelowEightyByTwentyFiveAndBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PtyScreen pty(c.options);
-    c.ready(pty);
+    ASSERT_NO_FATAL_FAILURE(c.ready(pty));
     for (auto [rows, cols] : {std::pair{24, 80}, std::pair{25, 79}, std::pair{10, 40}}) {
       pty.Resize(rows, cols);
       ASSERT_TRUE(pty.WaitForText(1, "Terminal too small")) << rows << " x " << cols << "\n"
@@ -123,4 +123,4 @@ TEST_F(TerminalFaultsTest, ATerminalResizedBelowEightyByTwentyFiveAndBack) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e/installer_session.h"
-#include "e2e/pty_screen.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/installer_session.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/support/archive_builder.h"
+#include "tests/support/host_tree.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,9 +23,9 @@ class InstallDialogsTest : public ::testing::Test {
   PtyOptions Options() const { return InstallerOptions(dist.path(), driveC.path()); }
 
   // Passes the title and welcome screens and waits for the location dialog.
-  static void ReachLocationDialog(PtyScreen& pty) {
-    PassWelcome(pty);
-    ASSERT_TRUE(pty.WaitForText(14, " WHERE TO INSTALL ")) << pty.Dump();
+  [[nodiscard]] static ::testing::AssertionResult ReachLocationDialog(PtyScreen& pty) {
+    ::testing::AssertionResult reached = PassWelcome(pty);
+    return reached ? Shows(pty, 14, " WHERE TO INSTALL ") : reached;
   }
 
   // Empties the DIRECTORY field (the default \RIG-KRX) and types `dir` into it.
@@ -70,7 +72,7 @@ TEST_F(InstallDialogsTest, TitleWelcomeAndLocationThenTheNewDirectoryOnDriveC) {
 
 TEST_F(InstallDialogsTest, NoAsksAgainAndEscEndsTheRunWithTheBoxShownAndNothingMade) {
   PtyScreen pty(Options());
-  ReachLocationDialog(pty);
+  ASSERT_TRUE(ReachLocationDialog(pty));
   pty.Press(tty::Enter);
   pty.Press(tty::Enter);
   ASSERT_TRUE(pty.WaitForText(21, "MAKE NEW DIRECTORY (Y/N)?")) << pty.Dump();
@@ -90,7 +92,7 @@ TEST_F(InstallDialogsTest, NoAsksAgainAndEscEndsTheRunWithTheBoxShownAndNothingM
 
 TEST_F(InstallDialogsTest, ADirectoryTheSystemRefusesEndsTheRunWithAnErrorReport) {
   PtyScreen pty(Options());
-  ReachLocationDialog(pty);
+  ASSERT_TRUE(ReachLocationDialog(pty));
   pty.Press(tty::Enter);
   EnterDirectory(pty, "\\a\\b\\c");  // only the first level is made as a parent
   ASSERT_TRUE(pty.WaitForText(21, "MAKE NEW DIRECTORY (Y/N)?")) << pty.Dump();
@@ -101,5 +103,49 @@ TEST_F(InstallDialogsTest, ADirectoryTheSystemRefusesEndsTheRunWithAnErrorReport
   EXPECT_FALSE(fs::exists(driveC / "A" / "B"));
 }
 
+// A name DOS does not accept is refused where the directory would be made, the target or its
+// parent: the run ends with the report and nothing is made, so it never becomes a target.
+TEST_F(InstallDialogsTest, ADirectoryNameDosDoesNotAcceptIsRefused) {
+  const struct {
+    const char* entry;
+    const char* refused;
+  } cases[] = {{"\\LOG*", "C:\\LOG*"}, {"\\HAM+\\LOG", "C:\\HAM+"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    PtyScreen pty(Options());
+    ASSERT_TRUE(ReachLocationDialog(pty));
+    pty.Press(tty::Enter);
+    EnterDirectory(pty, c.entry);
+    ASSERT_TRUE(pty.WaitForText(21, "MAKE NEW DIRECTORY (Y/N)?")) << pty.Dump();
+    pty.Press("y");
+    EXPECT_EQ(pty.WaitExit(), 4);
+    EXPECT_NE(pty.Output().find("install: cannot make directory " + std::string(c.refused) +
+                                ": invalid character in a DOS name"),
+              std::string::npos)
+        << pty.Output();
+    EXPECT_TRUE(fs::is_empty(driveC.path()));
+  }
+}
+
+// A wildcard entry that matches a folder already there counts as an existing target, as the
+// directory test finds it; the archive and the guide copy then fail, and no file takes the name.
+TEST_F(InstallDialogsTest, AWildcardEntryNeverBecomesAFileName) {
+  WriteFile(dist / "LOGKRX.EXE", DosStub() + MakeZip({{"LOG-KRX.EXE", "log program"}}));
+  WriteFile(dist / "GUIDE.DOC", "guide\r\n");
+  fs::create_directory(driveC / "LOG-KRX");
+  PtyScreen pty(Options());
+  ReachLocationDialog(pty);
+  pty.Press(tty::Enter);
+  EnterDirectory(pty, "\\LOG*");
+  Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y");
+  ASSERT_TRUE(pty.WaitForText(25, "HIT ANY KEY")) << pty.Dump();
+  EXPECT_TRUE(pty.Find("Cannot copy GUIDE.DOC - invalid character in a DOS name")) << pty.Dump();
+  pty.Press("x");
+  Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "N");
+  Answer(pty, 10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N");
+  EXPECT_EQ(pty.WaitExit(), 4);  // the launcher cannot be written there either
+  EXPECT_EQ(Snapshot(driveC.path()), (Tree{{"LOG-KRX", "(folder)"}})) << pty.Dump();
+}
+
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "e2e/installer_session.h"
-#include "e2e/pty_screen.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/installer_session.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,12 +59,6 @@ class InstallFull : public ::testing::Test {
     fs::create_directory(driveC.path());
   }
 
-  // Waits for a text on a row, then types a key.
-  void Answer(PtyScreen& pty, int row, std::string_view text, std::string_view key) {
-    ASSERT_TRUE(pty.WaitForText(row, text)) << "waiting for " << text << "\n" << pty.Dump();
-    pty.Press(key);
-  }
-
   TempDir dist;
   TempDir scratch;
   TempDir driveC;
@@ -78,22 +72,22 @@ TEST_F(InstallFull, FromTheTitleToTheSuccessBox) {
   PtyScreen pty(
       InstallerOptions(dist.path(), driveC.path(), {{"KRX_PRINTER", printerFile.string()}}));
 
-  PassWelcome(pty);
+  ASSERT_TRUE(PassWelcome(pty));
   ASSERT_TRUE(pty.WaitForText(14, " WHERE TO INSTALL ")) << pty.Dump();
   EXPECT_NE(pty.Row(17).find("DISK: C:"), std::string::npos) << pty.Dump();
   EXPECT_NE(pty.Row(19).find("DIRECTORY: \\LOG-KRX"), std::string::npos) << pty.Dump();
   pty.Press(tty::Enter);
   pty.Press(tty::Enter);
-  Answer(pty, 21, "MAKE NEW DIRECTORY (Y/N)?", "Y");
+  ASSERT_TRUE(Answer(pty, 21, "MAKE NEW DIRECTORY (Y/N)?", "Y"));
 
-  Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y");
-  Answer(pty, 25, "HIT ANY KEY", "x");
-  Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "N");
-  Answer(pty, 10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N");
-  Answer(pty, 10, "Do you want to install JR-KRX (Y/N)?", "N");
-  Answer(pty, 10, "Do you want to install RIG-KRX (Y/N)?", "N");
-  Answer(pty, 10, "Do you want to install REGISTERED USER utilities (Y/N)?", "Y");
-  Answer(pty, 25, "HIT ANY KEY", "x");
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y"));
+  ASSERT_TRUE(Answer(pty, 25, "HIT ANY KEY", "x"));
+  ASSERT_TRUE(Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "N"));
+  ASSERT_TRUE(Answer(pty, 10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N"));
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to install JR-KRX (Y/N)?", "N"));
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to install RIG-KRX (Y/N)?", "N"));
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to install REGISTERED USER utilities (Y/N)?", "Y"));
+  ASSERT_TRUE(Answer(pty, 25, "HIT ANY KEY", "x"));
 
   // The completion: the Installed box lists what the archives unpacked and the viewer copy.
   ASSERT_TRUE(pty.WaitForText(24, "PRINT user's guides (Y/N)?")) << pty.Dump();
@@ -105,11 +99,12 @@ TEST_F(InstallFull, FromTheTitleToTheSuccessBox) {
   pty.Press("Y");
 
   // The first guide is printed, the others are declined.
-  Answer(pty, 16, "Does your printer support GRAPHICS characters (Y/N)?", "N");
+  ASSERT_TRUE(Answer(pty, 16, "Does your printer support GRAPHICS characters (Y/N)?", "N"));
   const std::string question = "Do you want to print User's Guide ";
-  Answer(pty, 16, question + guides[0] + " (Y/N)?", "Y");
+  ASSERT_TRUE(Answer(pty, 16, question + guides[0] + " (Y/N)?", "Y"));
   for (size_t k = 1; k < guides.size(); ++k) {
-    Answer(pty, std::min(16 + static_cast<int>(k), 22), question + guides[k] + " (Y/N)?", "N");
+    ASSERT_TRUE(
+        Answer(pty, std::min(16 + static_cast<int>(k), 22), question + guides[k] + " (Y/N)?", "N"));
   }
 
   // The program ends at once, so the box may already stand on the normal screen.
@@ -159,4 +154,4 @@ TEST_F(InstallFull, FromTheTitleToTheSuccessBox) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

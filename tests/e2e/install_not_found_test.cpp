@@ -3,12 +3,13 @@
 
 #include <filesystem>
 
-#include "e2e/installer_session.h"
-#include "e2e/pty_screen.h"
-#include "support/screen_text.h"
-#include "support/temp_dir.h"
+#include "console/program_entry.h"
+#include "tests/e2e/installer_session.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr std::string_view kNotFound = "KRX Software files not on A:\\";
@@ -19,7 +20,7 @@ TEST(InstallNotFound, EndsWithTheNotFoundLineBelowWhichThePromptComes) {
   TempDir driveC;
   PtyScreen pty(InstallerOptions(distribution.path(), driveC.path()));
 
-  PassWelcome(pty);
+  ASSERT_TRUE(PassWelcome(pty));
   ASSERT_TRUE(pty.WaitForText(14, "WHERE TO INSTALL")) << pty.Dump();
   EXPECT_NE(pty.Row(19).find("DIRECTORY: \\RIG-KRX"), std::string::npos) << pty.Dump();
   pty.Press(tty::Enter);  // DISK
@@ -51,17 +52,16 @@ TEST(InstallNotFound, RefusesWithoutATerminalOrWithATooSmallOne) {
   PtyOptions options = InstallerOptions(distribution.path(), distribution / "c");
 
   const PipedRun piped = RunWithoutTerminal(options);
-  EXPECT_EQ(piped.status, 1);
+  EXPECT_EQ(piped.status, kExitTerminalUnusable);
   EXPECT_EQ(piped.output, "install: Standard input is not a terminal.\n");
 
   options.rows = 24;
   PtyScreen small(options);
-  EXPECT_EQ(small.WaitExit(), 1);
-  EXPECT_NE(small.Output().find("install: Terminal too small: it has 80 columns and 24 rows"),
-            std::string::npos)
-      << small.Output();
+  EXPECT_EQ(small.WaitExit(), kExitTerminalUnusable);
+  EXPECT_EQ(small.Output(),
+            "install: Terminal too small (80 x 24): 80 columns and 25 rows needed.\r\n");
   EXPECT_EQ(small.Output().find('\x1b'), std::string::npos) << "the terminal was changed";
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

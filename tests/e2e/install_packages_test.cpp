@@ -7,12 +7,12 @@
 #include <regex>
 #include <string>
 
-#include "e2e/installer_session.h"
-#include "e2e/pty_screen.h"
-#include "shell/archive_builder.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/installer_session.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/support/archive_builder.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,41 +30,28 @@ class InstallPackagesTest : public ::testing::Test {
 
   PtyOptions Options() const { return InstallerOptions(dist.path(), driveC.path()); }
 
-  // Passes the title and welcome screens and keeps the default target C:\LOG-KRX.
-  static void KeepDefaultTarget(PtyScreen& pty) {
-    PassWelcome(pty);
-    ASSERT_TRUE(pty.WaitForText(19, "DIRECTORY: \\LOG-KRX")) << pty.Dump();
-    pty.Press(tty::Enter);
-    pty.Press(tty::Enter);
-  }
-
-  // Waits for a text on a row, then types a key.
-  static void Answer(PtyScreen& pty, int row, std::string_view text, std::string_view key) {
-    ASSERT_TRUE(pty.WaitForText(row, text)) << "waiting for " << text << "\n" << pty.Dump();
-    pty.Press(key);
-  }
-
   TempDir dist;
   TempDir driveC;
 };
 
 TEST_F(InstallPackagesTest, TwoPackagesWithTheSamLauncher) {
   PtyScreen pty(Options());
-  KeepDefaultTarget(pty);
+  ASSERT_TRUE(KeepDefaultTarget(pty));
 
-  Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y");
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y"));
   ASSERT_TRUE(pty.WaitForText(25, "HIT ANY KEY")) << pty.Dump();
   EXPECT_TRUE(pty.Find("1 file(s) copied")) << pty.Dump();
   EXPECT_EQ(pty.Row(25).substr(69), "HIT ANY KEY");
   pty.Press("x");
-  Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "Y");
-  Answer(pty, 12, "Is your SAM callsign database program on CD-ROM (Y/N)?", "N");
-  Answer(pty, 16, "What is the HARD DRIVE DIRECTORY used for SAM? C:\\SAM", tty::Enter);
+  ASSERT_TRUE(Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "Y"));
+  ASSERT_TRUE(Answer(pty, 12, "Is your SAM callsign database program on CD-ROM (Y/N)?", "N"));
+  ASSERT_TRUE(
+      Answer(pty, 16, "What is the HARD DRIVE DIRECTORY used for SAM? C:\\SAM", tty::Enter));
 
-  Answer(pty, 10, "Do you want to install RIG-KRX (Y/N)?", "Y");
-  Answer(pty, 10, "Do you want to UPDATE ALL files on C:\\LOG-KRX (Y/N)?", "Y");
-  Answer(pty, 25, "HIT ANY KEY", "x");
-  Answer(pty, 24, "PRINT user's guides (Y/N)?", "N");
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to install RIG-KRX (Y/N)?", "Y"));
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to UPDATE ALL files on C:\\LOG-KRX (Y/N)?", "Y"));
+  ASSERT_TRUE(Answer(pty, 25, "HIT ANY KEY", "x"));
+  ASSERT_TRUE(Answer(pty, 24, "PRINT user's guides (Y/N)?", "N"));
 
   EXPECT_EQ(pty.WaitExit(), 0);
   EXPECT_TRUE(pty.Find("The installation was a success!")) << pty.Dump();
@@ -89,12 +76,39 @@ TEST_F(InstallPackagesTest, TwoPackagesWithTheSamLauncher) {
   EXPECT_FALSE(fs::exists(target / "JR.BAT"));
 }
 
+// Half an archive is not a success: the box says so, the status is 6, and the failed command
+// with the interpreter's reason is written below the last screen.
+TEST_F(InstallPackagesTest, HalfAnArchiveEndsIncompleteAndSaysWhy) {
+  const std::string zip = MakeZip({{"LOG-KRX.EXE", "log program"}, {"B.DAT", NoiseBytes(9000, 2)}});
+  WriteFile(dist / "LOGKRX.EXE",
+            DosStub() + zip.substr(0, zip.find("PK\x03\x04", zip.find("B.DAT") - 40) + 2000));
+  fs::remove(dist / "RIGKRX.EXE");
+  PtyScreen pty(Options());
+  ASSERT_TRUE(KeepDefaultTarget(pty));
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y"));
+  ASSERT_TRUE(Answer(pty, 25, "HIT ANY KEY", "x"));
+  ASSERT_TRUE(Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "N"));
+  ASSERT_TRUE(Answer(pty, 10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N"));
+  ASSERT_TRUE(Answer(pty, 24, "PRINT user's guides (Y/N)?", "N"));
+
+  EXPECT_EQ(pty.WaitExit(), 6);
+  EXPECT_FALSE(pty.Find("success")) << pty.Dump();
+  const auto box = pty.Find("The installation is INCOMPLETE! From now on,");
+  ASSERT_TRUE(box) << pty.Dump();
+  EXPECT_EQ(box->second, 18);
+  EXPECT_EQ(pty.Row(box->first + 1).substr(17, 44), "when you want to run LOG-KRX, you must be in");
+  const auto report = pty.Find("install: \"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Archive damaged - ");
+  ASSERT_TRUE(report) << pty.Dump();
+  EXPECT_GT(report->first, box->first);
+  EXPECT_EQ(ReadFile(driveC / "LOG-KRX" / "LOG-KRX.EXE"), "log program");
+}
+
 TEST_F(InstallPackagesTest, MissingInterpreterEndsTheRunBeforeTheArchive) {
   PtyOptions options = Options();
   options.env["KRX_SET_COMSPEC"] = "C:\\DOS\\COMMAND.COM";
   PtyScreen pty(options);
-  KeepDefaultTarget(pty);
-  Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y");
+  ASSERT_TRUE(KeepDefaultTarget(pty));
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y"));
 
   const std::optional<int> status = pty.WaitExit();
   ASSERT_TRUE(status.has_value()) << pty.Dump();
@@ -106,4 +120,4 @@ TEST_F(InstallPackagesTest, MissingInterpreterEndsTheRunBeforeTheArchive) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

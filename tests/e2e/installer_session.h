@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "e2e/pty_screen.h"
+#include "tests/e2e/pty_screen.h"
 
-namespace krx::testing {
+namespace krx::test {
 
 // The installer started in `dist` (its drive A:) with `driveC` mounted as C:, and any further
 // host variables.
@@ -25,24 +25,35 @@ inline PtyOptions InstallerOptions(const std::filesystem::path& dist,
   return options;
 }
 
-// Waits for the welcome screen's blinking prompt and answers it.
-inline void PassWelcome(PtyScreen& pty) {
-  ASSERT_TRUE(pty.WaitForText(21, " HIT ANY KEY ")) << pty.Dump();
-  pty.Press(" ");
+// Waits until the row shows `text`; a failure carries the screen. The helpers below return such
+// results, so that a test asserts them and stops at a screen that did not come instead of typing
+// on into another one.
+[[nodiscard]] inline ::testing::AssertionResult Shows(PtyScreen& pty, int row,
+                                                      std::string_view text) {
+  if (pty.WaitForText(row, text)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "waiting for " << text << "\n" << pty.Dump();
 }
 
 // Waits for a text on a row, then types a key.
-inline void Answer(PtyScreen& pty, int row, std::string_view text, std::string_view key) {
-  ASSERT_TRUE(pty.WaitForText(row, text)) << "waiting for " << text << "\n" << pty.Dump();
-  pty.Press(key);
+[[nodiscard]] inline ::testing::AssertionResult Answer(PtyScreen& pty, int row,
+                                                       std::string_view text,
+                                                       std::string_view key) {
+  ::testing::AssertionResult shown = Shows(pty, row, text);
+  if (shown) pty.Press(key);
+  return shown;
+}
+
+// Waits for the welcome screen's blinking prompt and answers it.
+[[nodiscard]] inline ::testing::AssertionResult PassWelcome(PtyScreen& pty) {
+  return Answer(pty, 21, " HIT ANY KEY ", " ");
 }
 
 // Passes the title and welcome screens and keeps the default target C:\LOG-KRX.
-inline void KeepDefaultTarget(PtyScreen& pty) {
-  PassWelcome(pty);
-  ASSERT_TRUE(pty.WaitForText(19, "DIRECTORY: \\LOG-KRX")) << pty.Dump();
-  pty.Press(tty::Enter);
-  pty.Press(tty::Enter);
+[[nodiscard]] inline ::testing::AssertionResult KeepDefaultTarget(PtyScreen& pty) {
+  ::testing::AssertionResult reached = PassWelcome(pty);
+  if (reached) reached = Answer(pty, 19, "DIRECTORY: \\LOG-KRX", tty::Enter);
+  if (reached) pty.Press(tty::Enter);
+  return reached;
 }
 
-}  // namespace krx::testing
+}  // namespace krx::test

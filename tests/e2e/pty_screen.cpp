@@ -1,5 +1,5 @@
 // A program in a pseudo-terminal, its output fed to libvterm and read back as CP437 cells.
-#include "pty_screen.h"
+#include "tests/e2e/pty_screen.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,7 +21,7 @@
 #include "base/write_all.h"
 #include "console/terminal_attrs.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -328,4 +328,4 @@ PipedRun RunWithoutTerminal(const PtyOptions& options) {
   return run;
 }
 
-}  // namespace krx::testing
+}  // namespace krx::test

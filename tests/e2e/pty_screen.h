@@ -36,7 +36,7 @@
 struct VTerm;
 struct VTermScreen;
 
-namespace krx::testing {
+namespace krx::test {
 
 using namespace std::chrono_literals;
 
@@ -151,4 +151,4 @@ struct PipedRun {
 };
 PipedRun RunWithoutTerminal(const PtyOptions& options);
 
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -3,9 +3,10 @@
 
 #include <csignal>
 
-#include "e2e/pty_screen.h"
+#include "console/program_entry.h"
+#include "tests/e2e/pty_screen.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 PtyOptions Probe(std::map<std::string, std::string> env = {}) {
@@ -136,16 +137,26 @@ TEST(TerminalBackend, ResizeRepaintsAndTooSmallShowsANotice) {
   EXPECT_TRUE(pty.WaitForText(11, "COUNT 2")) << pty.Dump();
 }
 
+// The refusal fits on one line of the terminal it is written to, the program's name included.
 TEST(TerminalBackend, RefusesATerminalThatIsTooSmallWithoutTouchingIt) {
-  for (auto [rows, cols] : {std::pair{24, 80}, std::pair{25, 79}}) {
-    PtyOptions options = Probe();
-    options.rows = rows;
-    options.cols = cols;
-    PtyScreen pty(options);
-    EXPECT_EQ(pty.WaitExit(), 1);
-    EXPECT_NE(pty.Output().find("Terminal too small"), std::string::npos) << pty.Output();
-    EXPECT_NE(pty.Output().find("at least 80 columns and 25 rows"), std::string::npos);
-    EXPECT_EQ(pty.Output().find('\x1b'), std::string::npos) << "the terminal was changed";
+  for (const char* program : {"VIEW-KRX", "install"}) {
+    for (auto [rows, cols] : {std::pair{24, 80}, std::pair{25, 79}, std::pair{9999, 9}}) {
+      SCOPED_TRACE(std::string(program) + " " + std::to_string(rows) + " x " +
+                   std::to_string(cols));
+      PtyOptions options;
+      options.argv = {ProgramPath(program).string()};
+      options.rows = rows;
+      options.cols = cols;
+      PtyScreen pty(options);
+      EXPECT_EQ(pty.WaitExit(), kExitTerminalUnusable);
+      const std::string& output = pty.Output();
+      EXPECT_NE(output.find("Terminal too small"), std::string::npos) << output;
+      EXPECT_NE(output.find("80 columns and 25 rows"), std::string::npos) << output;
+      ASSERT_TRUE(output.ends_with("\r\n")) << output;
+      EXPECT_LE(output.size() - 2, 79u) << output;
+      EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+      EXPECT_EQ(output.find('\x1b'), std::string::npos) << "the terminal was changed";
+    }
   }
 }
 
@@ -167,12 +178,32 @@ TEST(TerminalBackend, RefusesToRunWithoutATerminal) {
       << redirected.Output();
 }
 
-TEST(TerminalBackend, UnknownTerminalType) {
-  PtyScreen pty(Probe({{"TERM", "no-such-terminal"}}));
-  EXPECT_EQ(pty.WaitExit(), 1);
-  EXPECT_NE(pty.Output().find("Unknown terminal type \"no-such-terminal\""), std::string::npos)
-      << pty.Output();
+// A type the programs cannot draw on is refused before the terminal is touched: one unknown to
+// the system, and one that cannot place the cursor or clear the screen.
+TEST(TerminalBackend, RefusesATerminalTypeItCannotUse) {
+  const struct {
+    const char* type;
+    const char* message;
+  } cases[] = {
+      {"no-such-terminal", "Unknown terminal type \"no-such-terminal\"."},
+      {"dumb", "Terminal type \"dumb\" cannot place the cursor or clear the screen."},
+  };
+  for (const auto& c : cases) {
+    PtyScreen pty(Probe({{"TERM", c.type}}));
+    EXPECT_EQ(pty.WaitExit(), 1) << c.type;
+    EXPECT_EQ(pty.Output(), "krx_console_probe: " + std::string(c.message) + "\r\n");
+  }
+}
+
+// Padding in the terminal description (vt100's "$<5>") is waited out, never printed.
+TEST(TerminalBackend, PaddingIsNeverPrinted) {
+  PtyScreen pty(Probe({{"TERM", "vt100"}}));
+  ASSERT_TRUE(pty.WaitForText(1, "MONO")) << pty.Dump();
+  pty.Send("q");
+  EXPECT_EQ(pty.WaitExit(), 0);
+  EXPECT_TRUE(pty.Find("GOODBYE")) << pty.Dump();
+  EXPECT_EQ(pty.Output().find("$<"), std::string::npos) << pty.Dump();
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "e2e/pty_screen.h"
-#include "support/screen_text.h"
-#include "support/temp_dir.h"
+#include "tests/e2e/pty_screen.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr uint8_t kTextAttr = 23;
@@ -134,13 +134,29 @@ TEST_F(ViewPager, AMissingFileEndsNonZeroWithItsMessageLeftOnTheTerminal) {
   EXPECT_EQ(pty.Attr(line->first, 1), kOverlayAttr);
 }
 
-TEST_F(ViewPager, HelpAndVersionNeedNoTerminal) {
-  for (const char* option : {"--help", "--version"}) {
-    const PipedRun run = RunWithoutTerminal(Options({option}));
-    EXPECT_EQ(run.status, 0) << option;
-    EXPECT_NE(run.output.find("VIEW-KRX"), std::string::npos) << run.output;
+// A host path is named as it was typed; a DOS name upper case.
+TEST_F(ViewPager, AMissingFileIsNamedAsTyped) {
+  for (auto [typed, message] : {std::pair{"docs/Notes.txt", "docs/Notes.txt FILE NOT FOUND!"},
+                                std::pair{"notes.txt", "NOTES.TXT FILE NOT FOUND!"}}) {
+    PtyScreen pty(Options({typed}));
+    EXPECT_EQ(pty.WaitExit(), 1);
+    EXPECT_TRUE(pty.Find(message)) << pty.Dump();
   }
 }
 
+// A terminal without an alternate screen keeps the message where it was drawn, and the padding
+// of vt100's cursor addressing is not printed over it.
+TEST_F(ViewPager, OnAVt100TheMissingFileMessageStaysClean) {
+  PtyOptions options = Options({"nosuch.txt"});
+  options.env["TERM"] = "vt100";
+  PtyScreen pty(options);
+  EXPECT_EQ(pty.WaitExit(), 1);
+  const auto line = pty.Find("NOSUCH.TXT FILE NOT FOUND!");
+  ASSERT_TRUE(line) << pty.Dump();
+  EXPECT_EQ(Trimmed(pty.Row(line->first)), "NOSUCH.TXT FILE NOT FOUND!") << pty.Dump();
+  EXPECT_EQ(pty.Attr(line->first, 1), kOverlayAttr);
+  EXPECT_EQ(pty.Output().find("$<"), std::string::npos) << pty.Dump();
+}
+
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -6,16 +6,17 @@
 #include "console/boxes.h"
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr int kBoxAttr = 31;
 
-class AskYesNoTest : public InstallerFixture {
+// An installer whose screen is one box, as the question's row stands in one.
+class QuestionRig : public InstallerRig {
  public:
-  void SetUp() override {
+  QuestionRig() {
     in();
     DrawBox(con, 1, kScreenCols, 1, kScreenRows, 0, kBoxAttr, kBoxAttr, 0);
   }
@@ -27,10 +28,7 @@ class AskYesNoTest : public InstallerFixture {
   }
 };
 
-struct FreshQuestion : AskYesNoTest {
-  FreshQuestion() { SetUp(); }
-  void TestBody() override {}
-};
+class AskYesNoTest : public ::testing::Test, public QuestionRig {};
 
 TEST_F(AskYesNoTest, ShowsThePromptAndWaitsForTheAnswerTwoCellsBehindIt) {
   // The cell between the "?" and the answer is left as it was.
@@ -55,7 +53,7 @@ TEST_F(AskYesNoTest, TakesOnlyYOrNInEitherCase) {
       {"1 \r\x1bqx\x19n", 0, 'N'},  // digits, blank, Enter, Esc, other letters, Ctrl+Y: ignored
   };
   for (const Case& c : cases) {
-    FreshQuestion q;
+    QuestionRig q;
     EXPECT_EQ(q.Ask(10, 5, "INSTALL", c.typed), c.result) << c.typed;
     EXPECT_TRUE(q.keys.ScriptDone()) << c.typed;
     EXPECT_EQ(q.Row(10, 5, 20), std::string("INSTALL (Y/N)? ") + c.shown) << c.typed;
@@ -78,4 +76,4 @@ TEST_F(AskYesNoTest, AnAnswerPastTheLastCellIsShownInIt) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

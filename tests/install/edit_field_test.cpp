@@ -8,9 +8,9 @@
 #include "console/boxes.h"
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr int kRow = 17;
@@ -29,10 +29,10 @@ std::vector<PcKey> operator+(std::vector<PcKey> a, const std::vector<PcKey>& b) 
   return a;
 }
 
-class EditFieldTest : public InstallerFixture {
+class FieldRig : public InstallerRig {
  public:
   // The field's row stands in a box, as it does in the installer's dialogs.
-  void SetUp() override {
+  FieldRig() {
     in();
     DrawBox(con, 1, kScreenCols, 1, kScreenRows, 0, kBoxAttr, kBoxAttr, 0);
   }
@@ -46,11 +46,7 @@ class EditFieldTest : public InstallerFixture {
   }
 };
 
-// A fixture of its own for each row of a table.
-struct FreshField : EditFieldTest {
-  FreshField() { SetUp(); }
-  void TestBody() override {}
-};
+class EditFieldTest : public ::testing::Test, public FieldRig {};
 
 struct KeyCase {
   const char* what;
@@ -191,7 +187,7 @@ TEST_F(EditFieldTest, KeyTable) {
       {"Home leaves", "ABC", {Right, Home}, "ABC", 0, 2, "ABC.", kNormalAttr},
       {"Esc leaves", "abc", {Esc}, "abc", 9000, 1, "abc.", kBoxAttr},
       {"Tab leaves", "A", {Tab}, "A", 1, 1, "A.", kBoxAttr},
-      {"Shift+Tab leaves", "A", {PcKey{15, 0}}, "A", 1, 1, "A.", kBoxAttr},
+      {"Shift+Tab leaves", "A", {keys::ShiftTab}, "A", 1, 1, "A.", kBoxAttr},
       {"Down leaves", "A", {Down}, "A", 1, 1, "A.", kBoxAttr},
       {"Up leaves", "A", {Up}, "A", -1, 1, "A.", kBoxAttr},
       {"PgUp leaves", "A", {PgUp}, "A", 500, 1, "A.", kBoxAttr},
@@ -208,7 +204,7 @@ TEST_F(EditFieldTest, KeyTable) {
        kNormalAttr},
   };
   for (const KeyCase& c : cases) {
-    FreshField f;
+    FieldRig f;
     PrintAt(f.con, std::string(40, '.'), kRow, kColumn, 0);
     std::string text = c.initial;
     EXPECT_EQ(f.Edit(text, c.typed), c.exitCode) << c.what;
@@ -272,4 +268,4 @@ TEST_F(EditFieldTest, TheCursorStaysOnTheScreenBelowTheLastRow) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/ascii_upper.h"
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr PcKey kNo{49, 'N'};
@@ -36,6 +36,7 @@ class FinishInstallTest : public InstallerFixture {
     keys.Script(kNo);
     try {
       install::FinishInstall(in());
+      return install::kExitNormal;
     } catch (const install::ProgramEnd& end) {
       return end.status;
     }
@@ -82,6 +83,28 @@ TEST_P(StartInstructionsTest, SuccessBoxTellsHowToStartTheProgram) {
   EXPECT_EQ(Attr(5, 30), 31);
   EXPECT_EQ(screen().cursor.row, 24);
   EXPECT_EQ(screen().cursor.col, 1);
+}
+
+// After a failed archive run or copy the box says the installation is incomplete, and the rest of
+// it stays as it is after a success; the report for standard error says which command failed.
+TEST_F(FinishInstallTest, AFailedCommandMakesTheInstallationIncomplete) {
+  MakeDriveCFolder("\\LOG-KRX");
+  Target("C:", "\\LOG-KRX");
+  in().state.runName = "LOG-KRX";
+  in().failedCommands = {{"LOGKRX.EXE C:\\LOG-KRX\\ ", 1, "Archive damaged - B.DAT"}};
+  EXPECT_EQ(Finish(), install::kExitNormal);
+  EXPECT_EQ(
+      install::FailureReport(in().failedCommands),
+      std::vector<std::string>{"\"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Archive damaged - B.DAT"});
+  const std::string rows[] = {"The installation is INCOMPLETE! From now on,",
+                              "when you want to run LOG-KRX, you must be in",
+                              "the C:\\LOG-KRX directory.",
+                              "",
+                              "First type:       CD \\LOG-KRX",
+                              "Then  type:       LOG-KRX"};
+  for (int row = 4; row <= 9; ++row) {
+    EXPECT_EQ(Row(row, 17, 65), SuccessRow(rows[row - 4])) << "row " << row;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -276,4 +299,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "install/installer_fixture.h"
 #include "install/package_table.h"
-#include "shell/archive_builder.h"
+#include "tests/install/installer_fixture.h"
+#include "tests/support/archive_builder.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -338,4 +338,4 @@ TEST_F(InstallPackageTest, LogPackagesGoOnToTheDatabaseQuestions) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -1,5 +1,6 @@
 // An installer on the in-memory console, with temporary folders for the distribution (drive A:,
-// the start directory) and drive C:.
+// the start directory) and drive C:: a rig a test can make as often as it needs a fresh one, and
+// the fixture that holds one.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,12 +10,12 @@
 
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "support/screen_text.h"
-#include "support/temp_dir.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 
-class InstallerFixture : public ::testing::Test {
+class InstallerRig {
  public:
   // The DOS world is made on first use, so a test can lay out files and settings first.
   install::Installer& in() {
@@ -61,4 +62,6 @@ class InstallerFixture : public ::testing::Test {
   std::unique_ptr<install::Installer> installer_;
 };
 
-}  // namespace krx::testing
+class InstallerFixture : public ::testing::Test, public InstallerRig {};
+
+}  // namespace krx::test

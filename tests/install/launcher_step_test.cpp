@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -266,4 +266,4 @@ TEST_F(LauncherStepTest, AnswersAreKeptAcrossBothLogPackages) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

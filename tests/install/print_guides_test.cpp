@@ -2,17 +2,19 @@
 // printer check with its retry.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr PcKey kYes{21, 'Y'};
@@ -22,24 +24,37 @@ constexpr std::string_view kNewPage = "\f\r\n";
 constexpr std::string_view kCheckPrinter = "Check Printer - hit any key";
 constexpr std::string_view kPausing = "Pausing... Stop print (Y/N)?";
 
-// What reached the paper, and which sends fail.
+// What reached the printer, which sends fail, which stall, and which jobs the printer loses.
 struct PrinterLog {
-  std::string paper;
+  std::string paper;  // every byte the printer took, lost jobs included
   int sends = 0;
   std::set<int> failingSends;            // counted from 1, failed attempts included
+  std::set<int> stallingSends;           // the printer has to wait before it takes these
   std::function<void(int send)> during;  // runs while a send is under way
+  int jobsEnded = 0;
+  std::set<int> lostJobs;  // counted from 1: the command failed after taking the job
+  int abandoned = 0;
 };
 
 class FakePrinter : public dos::Printer {
  public:
   explicit FakePrinter(std::shared_ptr<PrinterLog> log) : log_(std::move(log)) {}
-  bool Send(std::string_view bytes) override {
+  dos::PrintResult Send(std::string_view bytes, const dos::PrinterWait& wait) override {
     ++log_->sends;
     if (log_->during) log_->during(log_->sends);
-    if (log_->failingSends.contains(log_->sends)) return false;
+    if (log_->stallingSends.contains(log_->sends) && !wait(-1, 0, std::chrono::seconds(1))) {
+      Abandon();
+      return dos::PrintResult::kStopped;
+    }
+    if (log_->failingSends.contains(log_->sends)) return dos::PrintResult::kFailed;
     log_->paper += bytes;
-    return true;
+    return dos::PrintResult::kDone;
   }
+  dos::PrintResult EndJob(const dos::PrinterWait&) override {
+    const bool lost = log_->lostJobs.contains(++log_->jobsEnded);
+    return lost ? dos::PrintResult::kJobLost : dos::PrintResult::kDone;
+  }
+  void Abandon() override { ++log_->abandoned; }
 
  private:
   std::shared_ptr<PrinterLog> log_;
@@ -72,6 +87,16 @@ class PrintGuidesTest : public InstallerFixture {
     } catch (const ScriptExhausted&) {
       return false;
     }
+  }
+
+  // Runs the printing when it is to end the program: the status it ends with.
+  std::optional<int> EndStatus() {
+    try {
+      install::PrintGuides(in());
+    } catch (const install::ProgramEnd& end) {
+      return end.status;
+    }
+    return std::nullopt;
   }
 
   // Columns 13 to 75 of a row, the box's text area.
@@ -267,12 +292,7 @@ TEST_F(PrintGuidesTest, EscAtThePrinterCheckEndsTheProgram) {
   DistFile("B.DOC", "b\r\n");
   log->failingSends = {3};
   Answers({kNo, kYes, keys::Esc});
-  try {
-    install::PrintGuides(in());
-    FAIL() << "the printing went on";
-  } catch (const install::ProgramEnd& end) {
-    EXPECT_EQ(end.status, install::kExitPrinterAbandoned);
-  }
+  EXPECT_EQ(EndStatus(), install::kExitPrinterAbandoned);
   EXPECT_EQ(log->paper, "\f\r\none\r\n");
   EXPECT_EQ(TextRow(17), Padded(kCheckPrinter));
   EXPECT_EQ(screen().cursor, (CursorState{17, 40, true}));
@@ -286,6 +306,53 @@ TEST_F(PrintGuidesTest, GuideThatCannotBeReadGoesToThePrinterCheck) {
   EXPECT_EQ(log->paper, kNewPage);
   EXPECT_EQ(keys.Bells(), 2);  // tried again once before giving up
   EXPECT_EQ(TextRow(17), Padded(kCheckPrinter));
+}
+
+// A command that took the guide and then failed did not print it: after the printer check the
+// guide goes again, whole, from its new page.
+TEST_F(PrintGuidesTest, AGuideThePrinterLostIsSentAgainWhole) {
+  DistFile("A.DOC", "one\r\ntwo\r\n");
+  DistFile("B.DOC", "b\r\n");
+  log->lostJobs = {1};
+  Answers({kNo, kYes, kOther, kYes});
+  EXPECT_TRUE(Print());
+  EXPECT_EQ(log->paper, "\f\r\none\r\ntwo\r\n\f\r\none\r\ntwo\r\n\f\r\nb\r\n");
+  EXPECT_EQ(log->jobsEnded, 3);
+  EXPECT_EQ(keys.Bells(), 1);
+  EXPECT_EQ(TextRow(17), Padded("Printing B.DOC...  (Hit <Esc> to QUIT)"));
+
+  *log = PrinterLog{};
+  log->lostJobs = {1};
+  Answers({kNo, kYes, keys::Esc});
+  EXPECT_EQ(EndStatus(), install::kExitPrinterAbandoned);
+  EXPECT_EQ(TextRow(17), Padded(kCheckPrinter));
+}
+
+// Keys are answered while the printer keeps the program waiting: Esc brings the pause question,
+// and Y there gives the guide up.
+TEST_F(PrintGuidesTest, EscWhileThePrinterStallsAsksWhetherToStop) {
+  struct Case {
+    std::string name;
+    PcKey answer;
+    std::string printed;
+    int abandoned;
+  };
+  const Case cases[] = {
+      {"Stop", kYes, "\f\r\n1\r\n", 1},
+      {"GoOn", kNo, "\f\r\n1\r\n2\r\n3\r\n", 0},
+  };
+  DistFile("A.DOC", "1\r\n2\r\n3\r\n");
+  for (const Case& c : cases) {
+    *log = PrinterLog{};
+    log->stallingSends = {3};
+    PrintAt(in().con, std::string(60, ' '), 17, 13, 0);
+    Answers({kNo, kYes, c.answer});
+    TypeDuringSend(3, {keys::Esc});
+    EXPECT_TRUE(Print()) << c.name;
+    EXPECT_EQ(log->paper, c.printed) << c.name;
+    EXPECT_EQ(log->abandoned, c.abandoned) << c.name;
+    EXPECT_EQ(TextRow(17), Padded(kPausing)) << c.name;
+  }
 }
 
 TEST_F(PrintGuidesTest, ManyGuidesStayInsideTheBox) {
@@ -313,4 +380,4 @@ TEST_F(PrintGuidesTest, ManyGuidesStayInsideTheBox) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr std::string_view kAbortText = " ERROR: Cannot locate COMMAND.COM - INSTALL aborted. ";
@@ -88,5 +88,43 @@ TEST_F(RunCommandTest, OutputIsTeletypeTextThatScrollsAtTheBottom) {
   EXPECT_EQ(screen().cursor.col, 1);
 }
 
+// The status of every command is kept: a failed one with the interpreter's last failure line,
+// which need not be its last line.
+TEST_F(RunCommandTest, AFailedCommandIsKeptWithItsReason) {
+  const struct {
+    std::string line;
+    int status;
+    std::string reason;  // of a failed command
+  } cases[] = {
+      {"COPY A.DOC C:\\", 0, ""},
+      {"NOSUCH", 1, std::string(kUnknownCommand)},
+      {"COPY NOSUCH.DOC C:\\", 1, "File not found - NOSUCH.DOC"},
+  };
+  DistFile("A.DOC");
+  for (const auto& c : cases) {
+    in().failedCommands.clear();
+    EXPECT_EQ(install::RunCommand(in(), c.line), c.status) << c.line;
+    if (c.status == 0) {
+      EXPECT_TRUE(in().failedCommands.empty()) << c.line;
+    } else {
+      ASSERT_EQ(in().failedCommands.size(), 1u) << c.line;
+      EXPECT_EQ(in().failedCommands[0].commandLine, c.line);
+      EXPECT_EQ(in().failedCommands[0].status, c.status);
+      EXPECT_EQ(in().failedCommands[0].reason, c.reason);
+    }
+  }
+}
+
+TEST(FailureReport, OneLinePerFailedCommand) {
+  const std::vector<install::FailedCommand> failed = {
+      {"LOGKRX.EXE C:\\LOG-KRX\\ ", 1, "  Refused \x82T\x82.TXT - link"},
+      {"COPY *.DOC C:\\LOG-KRX", 2, ""},
+  };
+  EXPECT_EQ(install::FailureReport(failed),
+            (std::vector<std::string>{
+                "\"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Refused \u00e9T\u00e9.TXT - link",
+                "\"COPY *.DOC C:\\LOG-KRX\" failed: exit status 2"}));
+}
+
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

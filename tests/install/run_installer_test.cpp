@@ -5,17 +5,12 @@
 
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
 namespace krx::install {
 namespace {
 
-// A fixture of its own for each row of a table.
-struct FreshInstaller : testing::InstallerFixture {
-  void TestBody() override {}
-};
-
-class RunInstallerTest : public testing::InstallerFixture {
+class RunInstallerTest : public test::InstallerFixture {
  protected:
   // The keys of a user who takes every default: a key for the welcome screen, Enter in both
   // fields of the location dialog, and Yes to making the directory.
@@ -26,15 +21,7 @@ class RunInstallerTest : public testing::InstallerFixture {
     keys.Script(CharKey('y'));
   }
   // Runs the installer to its end and gives the exit status.
-  int Run() {
-    try {
-      RunInstaller(in());
-    } catch (const ProgramEnd& end) {
-      return end.status;
-    }
-    ADD_FAILURE() << "the run did not end";
-    return -1;
-  }
+  int Run() { return RunInstaller(in()).status; }
 };
 
 TEST_F(RunInstallerTest, StartUpMarksStandbyInBlackOnGreyAndPicksColours) {
@@ -48,14 +35,14 @@ TEST_F(RunInstallerTest, StartUpMarksStandbyInBlackOnGreyAndPicksColours) {
 
 TEST_F(RunInstallerTest, AnMInTheCommandTailSelectsMonochromeAfterTheFirstMark) {
   for (const char* tail : {"M", "m", "/mono", "xmx"}) {
-    FreshInstaller fresh;
+    test::InstallerRig fresh;
     fresh.in().commandTail = tail;
     StartInstaller(fresh.in());
-    EXPECT_EQ(testing::AttrAt(fresh.con.screen, 25, 69), 112) << tail;
+    EXPECT_EQ(test::AttrAt(fresh.con.screen, 25, 69), 112) << tail;
     EXPECT_EQ(fresh.in().NormalAttr, 7) << tail;
     EXPECT_EQ(fresh.in().HighlightAttr, 112) << tail;
   }
-  FreshInstaller plain;
+  test::InstallerRig plain;
   plain.in().commandTail = "/q";
   StartInstaller(plain.in());
   EXPECT_EQ(plain.in().NormalAttr, 112);
@@ -81,7 +68,7 @@ TEST_F(RunInstallerTest, DefaultDirectoryFollowsTheArchivesPresent) {
       {{"logkrx.exe", "RIGKRX.EXE"}, "\\LOG-KRX"},
   };
   for (const Case& c : cases) {
-    FreshInstaller probe;
+    test::InstallerRig probe;
     for (const auto& name : c.archives) probe.DistFile(name);
     StartInstaller(probe.in());
     EXPECT_EQ(probe.in().state.targetDir, c.targetDir) << ::testing::PrintToString(c.archives);

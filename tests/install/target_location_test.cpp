@@ -12,9 +12,9 @@
 #include "console/boxes.h"
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,9 +57,10 @@ TEST(FirstLevelParentTest, Table) {
   }
 }
 
-class TargetLocationTest : public InstallerFixture {
+// The dialog's defaults C: and \LOG-KRX set, as the installer's start sets them.
+class LocationRig : public InstallerRig {
  public:
-  void SetUp() override {
+  LocationRig() {
     in().state.targetDisk = "C:";
     in().state.targetDir = "\\LOG-KRX";
   }
@@ -70,6 +71,8 @@ class TargetLocationTest : public InstallerFixture {
   bool OnDriveC(const std::string& relative) const { return fs::is_directory(driveC / relative); }
   bool DriveCEmpty() const { return fs::is_empty(driveC.path()); }
 };
+
+class TargetLocationTest : public ::testing::Test, public LocationRig {};
 
 TEST_F(TargetLocationTest, DrawsTheBoxWithBothFieldsAndKeepsTheDefaults) {
   Script({keys::Enter, keys::Enter});
@@ -104,10 +107,7 @@ TEST_F(TargetLocationTest, EditedEntriesAreNormalisedIntoTheTargetPath) {
       {"", clear, "\\old\\", "C:", "\\OLD", "C:\\OLD"},
   };
   for (const Case& c : cases) {
-    struct Fresh : TargetLocationTest {
-      void TestBody() override {}
-    } f;
-    f.SetUp();
+    LocationRig f;
     f.Type(c.disk);
     f.Script({keys::Enter});
     f.Script(c.clearDir);
@@ -144,10 +144,7 @@ TEST_F(TargetLocationTest, EscInEitherFieldEndsTheRunWithTheBoxOnScreen) {
       {"Esc in DIRECTORY after a changed disk", {CharKey('d'), keys::Enter, keys::Esc}},
   };
   for (const Case& c : cases) {
-    struct Fresh : TargetLocationTest {
-      void TestBody() override {}
-    } f;
-    f.SetUp();
+    LocationRig f;
     f.Script(c.typed);
     try {
       install::AskTargetLocation(f.in());
@@ -204,10 +201,7 @@ TEST_F(TargetLocationTest, ADirectoryTheSystemRefusesEndsTheRunWithItsError) {
   for (const Case& c : cases) {
     // Permissions do not hold the superuser back.
     if (c.readOnlyDrive && geteuid() == 0) continue;
-    struct Fresh : TargetLocationTest {
-      void TestBody() override {}
-    } f;
-    f.SetUp();
+    LocationRig f;
     f.DriveCFile("TAKEN");
     f.in().state.targetPath = c.targetPath;
     if (c.readOnlyDrive) {
@@ -234,4 +228,4 @@ TEST_F(TargetLocationTest, NoAsksForTheLocationAgainWithTheLastEntries) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -7,9 +7,9 @@
 
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 constexpr uint8_t kSolidBlock = 219;
@@ -54,7 +54,8 @@ std::pair<int, int> InkSpan(const Screen& screen, int row, int first, int last) 
   return span;
 }
 
-class TitleScreenTest : public InstallerFixture {
+// Shows the title screen in colour or monochrome, from a cursor the slide must leave where it is.
+class TitleRig : public InstallerRig {
  public:
   void Show(bool monochrome) {
     keys.SetMonochrome(monochrome);
@@ -65,11 +66,11 @@ class TitleScreenTest : public InstallerFixture {
   }
 };
 
+class TitleScreenTest : public ::testing::Test, public TitleRig {};
+
 TEST_F(TitleScreenTest, AfterTheSlideTheBoxStandsAtTheTopWithItsShadow) {
   for (bool monochrome : {false, true}) {
-    struct Fresh : TitleScreenTest {
-      void TestBody() override {}
-    } f;
+    TitleRig f;
     f.Show(monochrome);
     const int normal = f.in().NormalAttr;
     const int highlight = f.in().HighlightAttr;
@@ -156,4 +157,4 @@ TEST_F(TitleScreenTest, ShowingItAgainStartsFromAClearedScreen) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

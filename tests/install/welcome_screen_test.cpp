@@ -5,9 +5,9 @@
 
 #include "console/memory_backend.h"
 #include "install/installer.h"
-#include "install/installer_fixture.h"
+#include "tests/install/installer_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 // A row of the box from its left edge (column 43) to its right edge (column 77), with `text`
@@ -27,9 +27,7 @@ class WelcomeScreenTest : public InstallerFixture {
 
 TEST_F(WelcomeScreenTest, ShowsItsLinesInTheBoxAndBlinksTheKeyRequest) {
   for (bool monochrome : {false, true}) {
-    struct Fresh : WelcomeScreenTest {
-      void TestBody() override {}
-    } f;
+    InstallerRig f;
     f.in().HighlightAttr = monochrome ? 112 : 31;
     f.keys.Script(CharKey('x'));
     install::ShowWelcomeScreen(f.in());
@@ -69,4 +67,4 @@ TEST_F(WelcomeScreenTest, FiveKeysTypedAheadAreDroppedAndItStillWaits) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -2,9 +2,9 @@
 #include <filesystem>
 
 #include "shell/command_words.h"
-#include "shell_fixture.h"
+#include "tests/shell/shell_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,24 +30,25 @@ TEST(SplitWordsTest, SplitsOnBlanksAndTabsOnly) {
 
 class CommandLineTest : public ShellFixture {};
 
+// Nothing is redirected, piped or run: the characters stay in the word, where a name DOS does not
+// accept is refused.
 TEST_F(CommandLineTest, RedirectionPipesAndVariablesAreOrdinaryCharacters) {
   WriteFile(dist / "GUIDE.DOC", "guide");
+  const Lines refused = {"GUIDE.DOC", "Cannot copy GUIDE.DOC - invalid character in a DOS name",
+                         "        0 file(s) copied"};
   const struct {
     std::string_view line;
     Lines output;
     Lines distFiles;  // what the start folder then holds
   } cases[] = {
-      {"COPY GUIDE.DOC OUT>NUL",
-       {"GUIDE.DOC", "        1 file(s) copied"},
-       {"GUIDE.DOC", "OUT>NUL"}},
-      {"COPY GUIDE.DOC A|B", {"GUIDE.DOC", "        1 file(s) copied"}, {"A|B", "GUIDE.DOC"}},
+      {"COPY GUIDE.DOC OUT>NUL", refused, {"GUIDE.DOC"}},
+      {"COPY GUIDE.DOC A|B", refused, {"GUIDE.DOC"}},
+      {"COPY GUIDE.DOC A&B", {"GUIDE.DOC", "        1 file(s) copied"}, {"A&B", "GUIDE.DOC"}},
       {"COPY %SOURCE% C:\\",
        {"File not found - %SOURCE%", "        0 file(s) copied"},
        {"GUIDE.DOC"}},
       {"COPY GUIDE.DOC C:\\ | DEL", {"Too many parameters - |"}, {"GUIDE.DOC"}},
-      {"COPY GUIDE.DOC B;DEL&X",
-       {"GUIDE.DOC", "        1 file(s) copied"},
-       {"B;DEL&X", "GUIDE.DOC"}},
+      {"COPY GUIDE.DOC B;DEL&X", refused, {"GUIDE.DOC"}},
       {"ECHO hello > OUT.TXT", {"Bad command or file name"}, {"GUIDE.DOC"}},
   };
   for (const auto& c : cases) {
@@ -68,4 +69,4 @@ TEST_F(CommandLineTest, AnEmptyLineDoesNothing) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

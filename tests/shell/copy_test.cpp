@@ -1,10 +1,10 @@
 // COPY: wildcards into a folder, onto a file, and what it refuses.
 #include <filesystem>
 
-#include "shell_fixture.h"
-#include "support/file_size_limit.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/file_size_limit.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,6 +56,11 @@ TEST_F(CopyTest, CopiesAsDosDoes) {
        {"LOG-KRX"}},
       {"COPY *.DOC C:\\NOPE\\",
        {"Path not found - C:\\NOPE\\", "        0 file(s) copied"},
+       1,
+       {"LOG-KRX"}},
+      {"COPY NOTES.TXT C:\\LOG*",
+       {"NOTES.TXT", "Cannot copy NOTES.TXT - invalid character in a DOS name",
+        "        0 file(s) copied"},
        1,
        {"LOG-KRX"}},
       {"COPY", {"Required parameter missing"}, 1, {"LOG-KRX"}},
@@ -131,4 +136,4 @@ TEST_F(CopyTest, AFailedCopyLeavesTheOldFile) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

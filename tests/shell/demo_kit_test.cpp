@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "shell_fixture.h"
+#include "tests/shell/shell_fixture.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -74,4 +74,4 @@ TEST_F(DemoKitTest, TheGuidesAreDosTextWithFrames) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "archive_builder.h"
-#include "shell_fixture.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/archive_builder.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -181,4 +181,4 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RefusedArchiveTest, ::testing::ValuesIn(kRefused
                          [](const auto& info) { return std::string(info.param.kind.label); });
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "archive_builder.h"
-#include "shell_fixture.h"
-#include "support/file_size_limit.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/archive_builder.h"
+#include "tests/support/file_size_limit.h"
 
-namespace krx::testing {
+namespace krx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -410,4 +410,4 @@ TEST_F(SelfExtractingTest, AMissingTargetFolderIsReportedAndNotMade) {
 }
 
 }  // namespace
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -13,32 +13,15 @@
 #include "dos/atomic_file.h"
 #include "dos/dos_world.h"
 #include "shell/command_interpreter.h"
-#include "support/temp_dir.h"
+#include "tests/support/host_tree.h"
+#include "tests/support/temp_dir.h"
 
-namespace krx::testing {
+namespace krx::test {
 
 struct CommandResult {
   int status = 0;
   std::vector<std::string> lines;
 };
-
-// Every file and folder below `root`, as paths relative to it, sorted; links are not followed.
-inline std::vector<std::string> TreeOf(const std::filesystem::path& root) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    names.push_back(std::filesystem::relative(entry.path(), root).string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// True when a temporary file was left anywhere below `root`.
-inline bool HasTemporaryFiles(const std::filesystem::path& root) {
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (entry.path().filename().string().starts_with(dos::kTemporaryPrefix)) return true;
-  }
-  return false;
-}
 
 inline bool HasLine(const std::vector<std::string>& lines, std::string_view line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -72,8 +55,8 @@ class ShellFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    EXPECT_FALSE(HasTemporaryFiles(dist.path()));
-    EXPECT_FALSE(HasTemporaryFiles(driveC.path()));
+    EXPECT_EQ(TemporaryFilesBelow(dist.path()), std::vector<std::string>{});
+    EXPECT_EQ(TemporaryFilesBelow(driveC.path()), std::vector<std::string>{});
     EXPECT_EQ(TreeOf(outside.path()), outsideFiles) << "something was written outside the drives";
   }
 
@@ -93,4 +76,4 @@ class ShellFixture : public ::testing::Test {
   std::unique_ptr<dos::DosWorld> world_;
 };
 
-}  // namespace krx::testing
+}  // namespace krx::test

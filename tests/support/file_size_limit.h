@@ -5,7 +5,7 @@
 
 #include <csignal>
 
-namespace krx::testing {
+namespace krx::test {
 
 class FileSizeLimit {
  public:
@@ -28,4 +28,4 @@ class FileSizeLimit {
   void (*previousHandler_)(int);
 };
 
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -5,7 +5,7 @@
 
 #include "console/screen.h"
 
-namespace krx::testing {
+namespace krx::test {
 
 // The CP437 bytes of columns first..last of a row.
 inline std::string RowText(const Screen& screen, int row, int first = 1, int last = kScreenCols) {
@@ -23,4 +23,4 @@ inline std::string RowTrimmed(const Screen& screen, int row) {
 
 inline int AttrAt(const Screen& screen, int row, int col) { return screen.at(row, col).attr; }
 
-}  // namespace krx::testing
+}  // namespace krx::test

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "dos/host_file.h"
-#include "support/temp_dir.h"
+#include "tests/support/reference_reader.h"
+#include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"
-#include "tests/view/reference_reader.h"
 
 namespace krx::view {
 namespace {
 
-using krx::testing::TempDir;
-using krx::testing::WriteFile;
-using testing::NumberedLines;
-using testing::RandomText;
+using krx::test::TempDir;
+using krx::test::WriteFile;
+using test::NumberedLines;
+using test::RandomText;
 
 struct ScanFile {
   std::string name;
@@ -53,12 +53,12 @@ TEST(BackwardScansTest, EndWhereTheByteByByteScansEndForEveryPageStart) {
       // Every page start in small files; a stride that still meets every parity in large ones.
       const int64_t stride = length > 1600 ? 7 : 1;
       for (int64_t topPos = 1; topPos <= length + 1; topPos += stride) {
-        ASSERT_EQ(PageUpScan(bytes, topPos), testing::ReferencePageUpScan(file.bytes, topPos))
+        ASSERT_EQ(PageUpScan(bytes, topPos), test::ReferencePageUpScan(file.bytes, topPos))
             << "PgUp from " << topPos;
-        ASSERT_EQ(LineUpScan(bytes, topPos), testing::ReferenceLineUpScan(file.bytes, topPos))
+        ASSERT_EQ(LineUpScan(bytes, topPos), test::ReferenceLineUpScan(file.bytes, topPos))
             << "Up from " << topPos;
       }
-      EXPECT_EQ(EndScan(bytes, length), testing::ReferenceEndScan(file.bytes, length));
+      EXPECT_EQ(EndScan(bytes, length), test::ReferenceEndScan(file.bytes, length));
     }
   }
 }
@@ -69,7 +69,7 @@ TEST(BackwardScansTest, PageUpCountsAPairHoldingTwoCrsOnce) {
     WriteFile(dir / "f", file);
     ByteChannel bytes(4);
     EXPECT_TRUE(bytes.Open(dos::OpenHostFile(dir / "f")));
-    EXPECT_EQ(PageUpScan(bytes, topPos), testing::ReferencePageUpScan(file, topPos));
+    EXPECT_EQ(PageUpScan(bytes, topPos), test::ReferencePageUpScan(file, topPos));
     return PageUpScan(bytes, topPos);
   };
   // Pairs (77,78), (75,76), ... each hold two CRs; the 25th is at 77 - 2 * 24.
@@ -87,10 +87,10 @@ TEST(BackwardScansTest, BytesMissingFromAShrunkFileCountAsNoCr) {
   ASSERT_TRUE(bytes.Open(dos::OpenHostFile(dir / "f")));
   std::filesystem::resize_file(dir / "f", 100);
   const std::string shrunk = file.substr(0, 100);
-  EXPECT_EQ(PageUpScan(bytes, 300), testing::ReferencePageUpScan(shrunk, 300));
-  EXPECT_EQ(LineUpScan(bytes, 300), testing::ReferenceLineUpScan(shrunk, 300));
+  EXPECT_EQ(PageUpScan(bytes, 300), test::ReferencePageUpScan(shrunk, 300));
+  EXPECT_EQ(LineUpScan(bytes, 300), test::ReferenceLineUpScan(shrunk, 300));
   EXPECT_EQ(EndScan(bytes, static_cast<int64_t>(file.size())),
-            testing::ReferenceEndScan(shrunk, static_cast<int64_t>(file.size())));
+            test::ReferenceEndScan(shrunk, static_cast<int64_t>(file.size())));
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace krx::view {
 namespace {
 
-using krx::testing::TempDir;
-using krx::testing::WriteFile;
+using krx::test::TempDir;
+using krx::test::WriteFile;
 
 struct CommandCase {
   std::string tail;
@@ -40,6 +40,22 @@ TEST(CommandLineTest, CommandTextIsUpperCasedAndCutBeforeTheSwitch) {
     const CommandText command = ParseCommandText(c.tail);
     EXPECT_EQ(command.fileName, c.fileName);
     EXPECT_EQ(command.monochromeSwitch, c.monochrome);
+  }
+}
+
+// Messages name a host path as it was typed, and a DOS name upper case.
+TEST(CommandLineTest, MessagesShowAHostPathAsTyped) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"docs/Notes.txt", "docs/Notes.txt"},
+      {"  /tmp/Notes.txt /m", "/tmp/Notes.txt"},
+      {"notes.txt", "NOTES.TXT"},
+      {"docs\\Notes.txt", "DOCS\\NOTES.TXT"},
+      {"c:/docs/notes.txt", "C:/DOCS/NOTES.TXT"},
+      {"readme.txt/m", "README.TX"},
+      {"/m readme.txt", "/M README.TXT"},  // the switch, kept in the name, is no path
+  };
+  for (const auto& [tail, shown] : cases) {
+    EXPECT_EQ(ParseCommandText(tail).shownName, shown) << tail;
   }
 }
 

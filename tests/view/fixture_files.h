@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace krx::view::testing {
+namespace krx::view::test {
 
 // "Line 1", "Line 2", ... each followed by `ending`; the last one only when `finalEnding`.
 inline std::string NumberedLines(int count, std::string_view ending = "\r\n",
@@ -29,4 +29,4 @@ inline std::string RandomText(size_t size, std::string_view alphabet, unsigned s
   return text;
 }
 
-}  // namespace krx::view::testing
+}  // namespace krx::view::test

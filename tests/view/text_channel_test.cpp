@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "dos/host_file.h"
-#include "support/temp_dir.h"
+#include "tests/support/reference_reader.h"
+#include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"
-#include "tests/view/reference_reader.h"
 #include "view/byte_channel.h"
 
 namespace krx::view {
 namespace {
 
-using krx::testing::TempDir;
-using krx::testing::WriteFile;
-using testing::NumberedLines;
-using testing::RandomText;
-using testing::ReferenceText;
+using krx::test::TempDir;
+using krx::test::WriteFile;
+using test::NumberedLines;
+using test::RandomText;
+using test::ReferenceText;
 
 constexpr size_t kBlockSizes[] = {1, 2, 3, 7, 64, kDefaultBlockSize};
 

@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "dos/host_file.h"
-#include "support/temp_dir.h"
+#include "tests/support/reference_reader.h"
+#include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"
-#include "tests/view/reference_reader.h"
 
 namespace krx::view {
 namespace {
 
-using krx::testing::TempDir;
-using krx::testing::WriteFile;
-using testing::NumberedLines;
-using testing::RandomText;
-using testing::ReferenceSearch;
+using krx::test::TempDir;
+using krx::test::WriteFile;
+using test::NumberedLines;
+using test::RandomText;
+using test::ReferenceSearch;
 
 struct SearchCase {
   std::string name;
@@ -68,7 +68,7 @@ TEST(TextSearchTest, FindsTheFirstLineHoldingTheTextWithinItsFirst80Characters) 
       const SearchResult found = SearchText(text, c.start, c.pattern);
       EXPECT_EQ(found.position, c.position);
       EXPECT_EQ(found.matchColumn, c.column);
-      const testing::ReferenceMatch reference = ReferenceSearch(c.file, c.start, c.pattern);
+      const test::ReferenceMatch reference = ReferenceSearch(c.file, c.start, c.pattern);
       EXPECT_EQ(reference.position, c.position);
       EXPECT_EQ(reference.column, c.column);
     }
@@ -83,7 +83,7 @@ std::vector<std::string> PatternsFrom(const std::string& file, unsigned seed) {
   for (int i = 0; i < 40; ++i) {
     const size_t at = random() % file.size();
     const size_t length = 1 + random() % 12;
-    std::string pattern = testing::UpperCased(file.substr(at, length));
+    std::string pattern = test::UpperCased(file.substr(at, length));
     if (i % 3 == 0) pattern += std::string(1 + random() % 3, ' ');
     patterns.push_back(pattern);
   }
@@ -116,7 +116,7 @@ TEST(TextSearchTest, BlockSearchAgreesWithTheLineByLineReading) {
       ASSERT_TRUE(text.Open(dos::OpenHostFile(dir / "f")));
       for (int64_t start = 1; start <= static_cast<int64_t>(mix.file.size()) + 1; start += 293) {
         for (const std::string& pattern : patterns) {
-          const testing::ReferenceMatch expected = ReferenceSearch(mix.file, start, pattern);
+          const test::ReferenceMatch expected = ReferenceSearch(mix.file, start, pattern);
           const SearchResult found = SearchText(text, start, pattern);
           ASSERT_EQ(found.position, expected.position)
               << mix.name << ", block " << blockSize << ", from " << start << ", \"" << pattern

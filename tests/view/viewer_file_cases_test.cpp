@@ -7,8 +7,8 @@
 
 #include "console/memory_backend.h"
 #include "dos/host_file.h"
-#include "support/screen_text.h"
-#include "support/temp_dir.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"
 #include "view/command_loop.h"
 #include "view/run_viewer.h"
@@ -16,10 +16,10 @@
 namespace krx::view {
 namespace {
 
-using krx::testing::RowTrimmed;
-using krx::testing::TempDir;
-using krx::testing::WriteFile;
-using testing::NumberedLines;
+using krx::test::RowTrimmed;
+using krx::test::TempDir;
+using krx::test::WriteFile;
+using test::NumberedLines;
 
 // Keys as the memory backend scripts them, with something done to the file before a key comes.
 class HookedBackend : public MemoryBackend {

@@ -10,10 +10,10 @@
 namespace krx::view {
 namespace {
 
-using testing::kStillRunning;
-using testing::NumberedLines;
+using test::kStillRunning;
+using test::NumberedLines;
 
-class ViewerFindTest : public testing::ViewerFixture {
+class ViewerFindTest : public test::ViewerFixture {
  protected:
   ViewerFindTest() {
     // Line 40 is the first to hold the word; line 45 holds it again.

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "console/memory_backend.h"
-#include "support/screen_text.h"
-#include "support/temp_dir.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 #include "view/run_viewer.h"
 
-namespace krx::view::testing {
+namespace krx::view::test {
 
 // The status RunViewer gives when the scripted keys ran out before the viewer ended.
 inline constexpr int kStillRunning = -1;
@@ -20,7 +20,7 @@ inline constexpr int kStillRunning = -1;
 class ViewerFixture : public ::testing::Test {
  protected:
   void WriteFile(std::string_view name, std::string_view bytes) {
-    krx::testing::WriteFile(dir_ / "dist" / name, bytes);
+    krx::test::WriteFile(dir_ / "dist" / name, bytes);
   }
 
   std::filesystem::path PathOf(std::string_view name) const { return dir_ / "dist" / name; }
@@ -40,15 +40,26 @@ class ViewerFixture : public ::testing::Test {
     for (PcKey key : keys) backend.Script(key);
   }
 
-  std::string Row(int row) const { return krx::testing::RowText(con.screen, row); }
-  std::string RowTrimmed(int row) const { return krx::testing::RowTrimmed(con.screen, row); }
+  std::string Row(int row) const { return krx::test::RowText(con.screen, row); }
+  std::string RowTrimmed(int row) const { return krx::test::RowTrimmed(con.screen, row); }
   int Attr(int row, int col) const { return con.screen.at(row, col).attr; }
+  // Columns first..last of the row all have `attr`; a failure names the first column that has not.
+  ::testing::AssertionResult RowAttrIs(int row, int attr, int first = 1,
+                                       int last = kScreenCols) const {
+    for (int col = first; col <= last; ++col) {
+      if (Attr(row, col) != attr) {
+        return ::testing::AssertionFailure()
+               << "row " << row << ", column " << col << ": " << Attr(row, col) << ", not " << attr;
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
 
   MemoryBackend backend;
   Console con{backend};
 
  private:
-  krx::testing::TempDir dir_;
+  krx::test::TempDir dir_;
 };
 
-}  // namespace krx::view::testing
+}  // namespace krx::view::test

@@ -11,10 +11,10 @@
 namespace krx::view {
 namespace {
 
-using testing::kStillRunning;
-using testing::NumberedLines;
+using test::kStillRunning;
+using test::NumberedLines;
 
-class ViewerMovesTest : public testing::ViewerFixture {
+class ViewerMovesTest : public test::ViewerFixture {
  protected:
   std::string Text(int row) const {
     std::string text = Row(row).substr(0, 60);

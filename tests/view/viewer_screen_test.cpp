@@ -10,10 +10,10 @@
 namespace krx::view {
 namespace {
 
-using testing::kStillRunning;
-using testing::NumberedLines;
+using test::kStillRunning;
+using test::NumberedLines;
 
-class ViewerScreenTest : public testing::ViewerFixture {
+class ViewerScreenTest : public test::ViewerFixture {
  protected:
   // The text of a row left of the name tag, without trailing blanks.
   std::string Text(int row) const {
@@ -22,16 +22,10 @@ class ViewerScreenTest : public testing::ViewerFixture {
     return text;
   }
 
-  void ExpectRowAttr(int row, int attr, int first = 1, int last = 80) const {
-    for (int col = first; col <= last; ++col) {
-      ASSERT_EQ(Attr(row, col), attr) << "row " << row << ", column " << col;
-    }
-  }
-
   void ExpectBlankScreen() const {
     for (int row = 1; row <= 24; ++row) {
       EXPECT_EQ(Row(row), std::string(80, ' '));
-      ExpectRowAttr(row, 7);
+      EXPECT_TRUE(RowAttrIs(row, 7));
     }
   }
 };
@@ -41,13 +35,13 @@ TEST_F(ViewerScreenTest, FirstPageShowsTextTagAndStatusLine) {
   EXPECT_EQ(Run({"readme.txt"}), kStillRunning);  // found without regard to case
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(Text(row), "Line " + std::to_string(row));
   EXPECT_EQ(Row(1).substr(68), " README.TXT ");
-  ExpectRowAttr(1, 112, 69, 80);
-  ExpectRowAttr(1, 23, 1, 68);
-  for (int row = 2; row <= 24; ++row) ExpectRowAttr(row, 23);
+  EXPECT_TRUE(RowAttrIs(1, 112, 69, 80));
+  EXPECT_TRUE(RowAttrIs(1, 23, 1, 68));
+  for (int row = 2; row <= 24; ++row) EXPECT_TRUE(RowAttrIs(row, 23));
   EXPECT_EQ(Row(25), kStatusText);
   EXPECT_EQ(Row(25).substr(0, 9), " View-KRX");
   EXPECT_EQ(Row(25).substr(42), "<Home><End><PgUp><PgDn><\x18\x19> <H> <Esc> ");
-  ExpectRowAttr(25, 112);
+  EXPECT_TRUE(RowAttrIs(25, 112));
   EXPECT_FALSE(con.screen.cursor.visible);
   EXPECT_EQ(backend.Shown().cells, con.screen.cells);  // shown before waiting for the key
 }
@@ -57,7 +51,7 @@ TEST_F(ViewerScreenTest, NextPageRemovesTheTagAndKeepsTheStatusLine) {
   Keys({keys::PgDn});
   Run({"README.TXT"});
   EXPECT_EQ(RowTrimmed(1), "Line 25");
-  ExpectRowAttr(1, 23);
+  EXPECT_TRUE(RowAttrIs(1, 23));
   EXPECT_EQ(Row(25), kStatusText);
 }
 
@@ -66,7 +60,7 @@ TEST_F(ViewerScreenTest, HostPathsAreViewedAsTyped) {
   EXPECT_EQ(Run({"docs/manual.txt", "/m"}), kStillRunning);
   EXPECT_EQ(Text(1), "manual");
   EXPECT_EQ(Row(1).substr(63), " docs/manual.txt ");
-  ExpectRowAttr(2, 7);  // the switch after a host path still selects monochrome
+  EXPECT_TRUE(RowAttrIs(2, 7));  // the switch after a host path still selects monochrome
 }
 
 TEST_F(ViewerScreenTest, ALongNameTagShowsTheNameEnd) {
@@ -74,7 +68,7 @@ TEST_F(ViewerScreenTest, ALongNameTagShowsTheNameEnd) {
   WriteFile(name, "x\r\n");
   Run({name});
   EXPECT_EQ(Row(1), " " + name.substr(name.size() - 78) + " ");
-  ExpectRowAttr(1, 112);
+  EXPECT_TRUE(RowAttrIs(1, 112));
 }
 
 struct StartCase {
@@ -96,6 +90,7 @@ TEST_F(ViewerScreenTest, CommandTextStartUpCases) {
       {{"README.TXT/M"}, 1, "README.TX FILE NOT FOUND!", false, 0},
       {{"/M", "README.TXT"}, 1, "/M README.TXT FILE NOT FOUND!", false, 0},
       {{"nosuch.txt"}, 1, "NOSUCH.TXT FILE NOT FOUND!", false, 0},
+      {{"docs/Notes.txt"}, 1, "docs/Notes.txt FILE NOT FOUND!", false, 0},  // a host path
       {{"SUB"}, 1, "SUB FILE NOT FOUND!", false, 0},  // a directory is no file
       {{"READ*.TXT"}, kStillRunning, "", false, 23},  // a pattern views the first match
   };
@@ -109,15 +104,15 @@ TEST_F(ViewerScreenTest, CommandTextStartUpCases) {
     if (!c.row25.empty()) {
       ExpectBlankScreen();
       EXPECT_EQ(RowTrimmed(25), c.row25);
-      ExpectRowAttr(25, 112, 1, static_cast<int>(c.row25.size()));
-      ExpectRowAttr(25, 7, static_cast<int>(c.row25.size()) + 1, 80);
+      EXPECT_TRUE(RowAttrIs(25, 112, 1, static_cast<int>(c.row25.size())));
+      EXPECT_TRUE(RowAttrIs(25, 7, static_cast<int>(c.row25.size()) + 1, 80));
       EXPECT_EQ(con.screen.cursor, (CursorState{25, 1, true}));
     } else if (c.prompt) {
       EXPECT_EQ(Row(1).substr(0, 24), "Enter the file to view: ");
       EXPECT_EQ(con.screen.cursor, (CursorState{1, 25, true}));
     } else {
       EXPECT_EQ(Text(1), "Hello");
-      ExpectRowAttr(2, c.textAttr);
+      EXPECT_TRUE(RowAttrIs(2, c.textAttr));
     }
   }
 }
@@ -129,15 +124,15 @@ TEST_F(ViewerScreenTest, AFileThatCannotBeReadEndsLikeAMissingOne) {
   EXPECT_EQ(Run({"secret.txt"}), 1);
   ExpectBlankScreen();
   EXPECT_EQ(RowTrimmed(25), "SECRET.TXT CANNOT BE READ!");
-  ExpectRowAttr(25, 112, 1, 26);
+  EXPECT_TRUE(RowAttrIs(25, 112, 1, 26));
 }
 
 TEST_F(ViewerScreenTest, MonochromeDisplayUsesGreyOnBlack) {
   backend.SetMonochrome(true);
   WriteFile("A.TXT", "x\r\n");
   Run({"A.TXT"});
-  ExpectRowAttr(2, 7);
-  ExpectRowAttr(25, 112);
+  EXPECT_TRUE(RowAttrIs(2, 7));
+  EXPECT_TRUE(RowAttrIs(25, 112));
 }
 
 TEST_F(ViewerScreenTest, NamePromptTakesTheFirstField) {
@@ -171,7 +166,7 @@ TEST_F(ViewerScreenTest, NamePromptEchoesAndEdits) {
   Keys({keys::Backspace, keys::Backspace});
   Run({});
   EXPECT_EQ(Row(1).substr(0, 27), "Enter the file to view: x  ");
-  ExpectRowAttr(1, 7);
+  EXPECT_TRUE(RowAttrIs(1, 7));
   EXPECT_EQ(con.screen.cursor, (CursorState{1, 26, true}));
 
   backend = MemoryBackend();
@@ -224,8 +219,8 @@ TEST_F(ViewerScreenTest, HelpBoxAndTheKeyThatClosesIt) {
   Run({"A.TXT"});
   for (int line = 0; line < 8; ++line) {
     EXPECT_EQ(Row(10 + line).substr(23, 33), kHelpBox[line]);
-    ExpectRowAttr(10 + line, 112, 24, 56);
-    ExpectRowAttr(10 + line, 23, 57, 80);
+    EXPECT_TRUE(RowAttrIs(10 + line, 112, 24, 56));
+    EXPECT_TRUE(RowAttrIs(10 + line, 23, 57, 80));
   }
   EXPECT_EQ(Row(10).substr(23, 33),
             "\xD5\xCD\xCD\xCD\xCD\xCD\xCD VIEW-KRX COMMANDS \xCD\xCD\xCD\xCD\xCD\xCD\xB8");
@@ -278,7 +273,7 @@ TEST_F(ViewerScreenTest, PageTextRules) {
     Run({"A.TXT"});
     for (int row = 1; row <= 24; ++row) {
       EXPECT_EQ(Text(row), row <= static_cast<int>(c.rows.size()) ? c.rows[row - 1] : "") << row;
-      ExpectRowAttr(row, 23, 1, 68);
+      EXPECT_TRUE(RowAttrIs(row, 23, 1, 68));
     }
   }
 }

@@ -17,7 +17,7 @@
 namespace krx::view {
 namespace {
 
-using testing::kStillRunning;
+using test::kStillRunning;
 
 // Bytes `from` to `to` in ascending order.
 std::string ByteRun(int from, int to) {
@@ -39,7 +39,7 @@ int64_t PeakMemory() {
   return int64_t{usage.ru_maxrss} * 1024;
 }
 
-class HardFilesTest : public testing::ViewerFixture {
+class HardFilesTest : public test::ViewerFixture {
  protected:
   // Views the file afresh with these keys; the viewer is still running when they are used up.
   void View(std::string_view name, std::initializer_list<PcKey> keys) {
@@ -57,9 +57,7 @@ class HardFilesTest : public testing::ViewerFixture {
       expected.resize(kLineWidth, ' ');
       const size_t width = row == 1 ? 60 : kLineWidth;
       EXPECT_EQ(Row(row).substr(0, width), expected.substr(0, width)) << "row " << row;
-      for (int col = 1; col <= static_cast<int>(width); ++col) {
-        ASSERT_EQ(Attr(row, col), kColourTextAttr) << "row " << row << ", column " << col;
-      }
+      EXPECT_TRUE(RowAttrIs(row, kColourTextAttr, 1, static_cast<int>(width)));
     }
     EXPECT_EQ(Row(kStatusRow), kStatusText);
   }
@@ -119,7 +117,7 @@ TEST_F(HardFilesTest, AHundredMegabyteLineWithoutALineEnd) {
 
 // The page after the last one (PgDn, Enter) is read from the file as it is now, like every page.
 TEST_F(HardFilesTest, APageThatFollowsOnShowsTheFileAsItIsNow) {
-  WriteFile("A.TXT", testing::NumberedLines(100));
+  WriteFile("A.TXT", test::NumberedLines(100));
   Viewer viewer(con);
   ASSERT_TRUE(viewer.text.Open(dos::OpenHostFile(PathOf("A.TXT"))));
   viewer.state.textAttr = kColourTextAttr;
@@ -127,7 +125,7 @@ TEST_F(HardFilesTest, APageThatFollowsOnShowsTheFileAsItIsNow) {
   DrawPage(viewer);
   EXPECT_EQ(RowTrimmed(1), "Line 1");
 
-  std::string upper = testing::NumberedLines(100);
+  std::string upper = test::NumberedLines(100);
   for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   WriteFile("A.TXT", upper);  // the same length, other text
   DrawPage(viewer);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace krx::view::testing {
+namespace krx::view::test {
 
 class ReferenceText {
  public:
@@ -96,4 +96,4 @@ inline ReferenceMatch ReferenceSearch(std::string_view file, int64_t start,
   return {start, 0};
 }
 
-}  // namespace krx::view::testing
+}  // namespace krx::view::test

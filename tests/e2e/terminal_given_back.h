@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e/pty_screen.h"
+#include "tests/e2e/pty_screen.h"
 
-namespace krx::testing {
+namespace krx::test {
 
 // Line editing, echo and signal keys on again, the normal screen, the cursor shown.
 inline void ExpectTerminalGivenBack(const PtyScreen& pty) {
@@ -15,4 +15,4 @@ inline void ExpectTerminalGivenBack(const PtyScreen& pty) {
   EXPECT_TRUE(pty.Cursor().visible) << pty.Dump();
 }
 
-}  // namespace krx::testing
+}  // namespace krx::test

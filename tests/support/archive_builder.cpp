@@ -1,39 +1,63 @@
 // Self-extracting archives made for the tests: ZIP data written by libarchive, LHA data laid
-// out by hand, each behind a DOS stub.
-#pragma once
+// out by hand.
+#include "tests/support/archive_builder.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <cstdint>
 #include <stdexcept>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "shell/sfx_archive.h"
 
-namespace krx::testing {
+namespace krx::test {
+namespace {
 
-struct ArchiveEntry {
-  enum class Kind { kFile, kFolder, kSymlink };
-  std::string name;  // UTF-8
-  std::string data;  // a symbolic link's target for kSymlink
-  Kind kind = Kind::kFile;
-};
+uint32_t Get32(const std::string& bytes, std::size_t at) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
 
-// How a ZIP stores names that are not plain ASCII.
-enum class ZipNames { kUtf8Flagged, kCodePage437 };
+void Put32(std::string& bytes, std::size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
 
-// A stand-in for a DOS program's code: starts like one, and is not an archive.
-inline std::string DosStub() {
+uint16_t Get16(const std::string& bytes, std::size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1])
+                                                                     << 8);
+}
+
+// Calls `visit(offset)` for each central directory record of a ZIP that starts at offset 0.
+template <typename Visit>
+void ForEachCentralRecord(const std::string& zip, Visit visit) {
+  const std::size_t end = zip.rfind("PK\x05\x06");
+  std::size_t record = Get32(zip, end + 16);
+  for (uint16_t n = Get16(zip, end + 10); n > 0; --n) {
+    visit(record);
+    record += 46 + Get16(zip, record + 28) + Get16(zip, record + 30) + Get16(zip, record + 32);
+  }
+}
+
+// CRC-16 as LHA uses it (reflected polynomial 0xA001).
+uint16_t LhaCrc(std::string_view data) {
+  uint16_t crc = 0;
+  for (unsigned char byte : data) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+  }
+  return crc;
+}
+
+}  // namespace
+
+std::string DosStub() {
   std::string stub = "MZ";
   for (int i = 0; stub.size() < 700; ++i) stub += static_cast<char>('A' + i % 26);
   return stub;
 }
 
-// Bytes that do not compress, so that a cut lands inside an entry's data.
-inline std::string NoiseBytes(std::size_t size, uint32_t seed) {
+std::string NoiseBytes(std::size_t size, uint32_t seed) {
   std::string bytes(size, '\0');
   for (char& byte : bytes) {
     seed = seed * 1103515245u + 12345u;
@@ -42,8 +66,7 @@ inline std::string NoiseBytes(std::size_t size, uint32_t seed) {
   return bytes;
 }
 
-inline std::string MakeZip(const std::vector<ArchiveEntry>& entries,
-                           ZipNames names = ZipNames::kUtf8Flagged) {
+std::string MakeZip(const std::vector<ArchiveEntry>& entries, ZipNames names) {
   shell::Utf8Names utf8;  // entry names are given in UTF-8
   std::string bytes;
   archive* writer = archive_write_new();
@@ -90,35 +113,7 @@ inline std::string MakeZip(const std::vector<ArchiveEntry>& entries,
   return bytes;
 }
 
-inline uint32_t Get32(const std::string& bytes, std::size_t at) {
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
-  return value;
-}
-
-inline void Put32(std::string& bytes, std::size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
-}
-
-inline uint16_t Get16(const std::string& bytes, std::size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1])
-                                                                     << 8);
-}
-
-// Calls `visit(offset)` for each central directory record of a ZIP that starts at offset 0.
-template <typename Visit>
-void ForEachCentralRecord(const std::string& zip, Visit visit) {
-  const std::size_t end = zip.rfind("PK\x05\x06");
-  std::size_t record = Get32(zip, end + 16);
-  for (uint16_t n = Get16(zip, end + 10); n > 0; --n) {
-    visit(record);
-    record += 46 + Get16(zip, record + 28) + Get16(zip, record + 30) + Get16(zip, record + 32);
-  }
-}
-
-// The ZIP's offsets made to count `stubSize` bytes in front of it, as a self-extracting
-// archive's are when its maker adjusted them.
-inline std::string AdjustZipOffsets(std::string zip, uint32_t stubSize) {
+std::string AdjustZipOffsets(std::string zip, uint32_t stubSize) {
   ForEachCentralRecord(zip, [&](std::size_t record) {
     Put32(zip, record + 42, Get32(zip, record + 42) + stubSize);
   });
@@ -127,19 +122,7 @@ inline std::string AdjustZipOffsets(std::string zip, uint32_t stubSize) {
   return zip;
 }
 
-// CRC-16 as LHA uses it (reflected polynomial 0xA001).
-inline uint16_t LhaCrc(std::string_view data) {
-  uint16_t crc = 0;
-  for (unsigned char byte : data) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-  }
-  return crc;
-}
-
-// An LHA archive of stored (-lh0-) files with level-0 headers; names are CP437 bytes and may
-// hold `\` separators.
-inline std::string MakeLha(const std::vector<ArchiveEntry>& files) {
+std::string MakeLha(const std::vector<ArchiveEntry>& files) {
   std::string archive;
   for (const ArchiveEntry& file : files) {
     std::string header = "-lh0-";
@@ -167,4 +150,4 @@ inline std::string MakeLha(const std::vector<ArchiveEntry>& files) {
   return archive;
 }
 
-}  // namespace krx::testing
+}  // namespace krx::test
