@@ -10,7 +10,7 @@ inline constexpr std::string_view kCommandFileName = "COMMAND.COM";
 
 class CommandDrive : public Drive {
  public:
-  bool Ready() const override { return true; }
+  std::string Trouble() const override { return {}; }
   std::optional<Location> Locate(const std::vector<std::string>& parts) const override;
   std::vector<DirEntry> List(const std::vector<std::string>& folder) const override;
 };

@@ -13,6 +13,7 @@
 #include "dos/dos_path.h"
 #include "dos/drive.h"
 #include "dos/host_drive.h"
+#include "dos/host_error.h"
 #include "dos/mount_table.h"
 #include "dos/wildcard.h"
 
@@ -44,11 +45,29 @@ struct DosWorld::Target {
   bool trailingSeparator;
 };
 
-DosError::DosError(std::string operation, std::string dosPath, std::string reason)
-    : std::runtime_error("cannot " + operation + " " + dosPath + ": " + reason),
+namespace {
+
+std::string RefusalLine(std::string_view operation, std::string_view dosPath,
+                        std::string_view reason, std::string_view hostNote) {
+  std::string line =
+      "cannot " + std::string(operation) + " " + std::string(dosPath) + ": " + std::string(reason);
+  if (!hostNote.empty()) line += " (" + std::string(hostNote) + ")";
+  return line;
+}
+
+}  // namespace
+
+DosError::DosError(std::string operation, std::string dosPath, std::string reason,
+                   std::string hostNote)
+    : std::runtime_error(RefusalLine(operation, dosPath, reason, hostNote)),
       operation_(std::move(operation)),
       dosPath_(std::move(dosPath)),
-      reason_(std::move(reason)) {}
+      reason_(std::move(reason)),
+      hostNote_(std::move(hostNote)) {}
+
+std::string DosError::Describe(std::string_view shownPath) const {
+  return RefusalLine(operation_, shownPath, reason_, hostNote_);
+}
 
 std::string Resolved::DosPath() const { return DrivePrefix(drive) + JoinDirectory(parts); }
 
@@ -56,8 +75,9 @@ DosWorld::DosWorld(const HostSetup& setup) : env_(DosEnvironmentFromHost(setup.e
   MountTable mounts = MountsFromSetup(setup);
   const StartPlace start = ChooseStart(mounts, setup.currentDirectory);
   for (size_t i = 0; i < mounts.size(); ++i) {
-    if (mounts[i])
-      drives_[i].medium = std::make_shared<HostDrive>(mounts[i]->root, mounts[i]->createWhenUsed);
+    if (!mounts[i]) continue;
+    drives_[i].medium = std::make_shared<HostDrive>(mounts[i]->root, mounts[i]->createWhenUsed);
+    drives_[i].mountedBy = mounts[i]->mountedBy;
   }
   drives_[kCommandDriveLetter - 'A'].medium = std::make_shared<CommandDrive>();
   current_ = start.drive;
@@ -66,13 +86,29 @@ DosWorld::DosWorld(const HostSetup& setup) : env_(DosEnvironmentFromHost(setup.e
 
 bool DosWorld::DriveValid(char letter) const {
   const auto index = DriveIndex(letter);
-  return index && drives_[*index].medium && drives_[*index].medium->Ready();
+  return index && drives_[*index].medium && drives_[*index].medium->Trouble().empty();
+}
+
+std::string DosWorld::DriveTrouble(char letter) const {
+  const auto index = DriveIndex(letter);
+  if (!index) return "no drive " + DrivePrefix(letter);
+  const DriveState& state = drives_[*index];
+  const char upper = static_cast<char>('A' + *index);
+  if (!state.medium) {
+    return DrivePrefix(upper) + " is not mounted; " + MountVariable(upper) + "=<folder> mounts it";
+  }
+  const std::string trouble = state.medium->Trouble();
+  if (trouble.empty()) return {};
+  return (state.mountedBy.empty() ? DrivePrefix(upper) : state.mountedBy) + " folder " + trouble;
 }
 
 char DosWorld::CurrentDrive() const { return current_; }
 
 void DosWorld::ChangeDrive(char letter) {
-  if (!DriveValid(letter)) throw DosError("change drive to", DrivePrefix(letter), "invalid drive");
+  if (!DriveValid(letter)) {
+    throw DosError("change drive to", DrivePrefix(letter),
+                   make_error_code(DriveError::kInvalidDrive).message(), DriveTrouble(letter));
+  }
   current_ = static_cast<char>('A' + *DriveIndex(letter));
 }
 
@@ -99,7 +135,8 @@ void DosWorld::ChangeDirectory(std::string_view dosPath) {
   const auto target = Parse(dosPath);
   const auto where = target ? target->medium->Locate(target->parts) : std::nullopt;
   if (!where || where->kind != EntryKind::kDirectory) {
-    throw DosError("change directory to", std::string(dosPath), std::strerror(ENOENT));
+    throw DosError("change directory to", std::string(dosPath), std::strerror(ENOENT),
+                   HostNote(*this, dosPath));
   }
   std::vector<std::string>& cwd = drives_[target->drive - 'A'].cwd;
   cwd.clear();

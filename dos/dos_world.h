@@ -25,16 +25,22 @@
 
 namespace krx::dos {
 
-// A file-system operation the system refused: what was tried, on which DOS path, and why.
+// A file-system operation the system refused: what was tried, on which DOS path, and why; and,
+// for a message the DOS screen cannot give, what the host side says: the host path, or the host
+// folder or setting behind a drive that cannot be used (empty when there is nothing to add).
 class DosError : public std::runtime_error {
  public:
-  DosError(std::string operation, std::string dosPath, std::string reason);
+  DosError(std::string operation, std::string dosPath, std::string reason,
+           std::string hostNote = {});
   const std::string& operation() const { return operation_; }
   const std::string& dosPath() const { return dosPath_; }
   const std::string& reason() const { return reason_; }
+  const std::string& hostNote() const { return hostNote_; }
+  // The whole refusal in one line, the DOS path given as `shownPath` (what() has it as it is).
+  std::string Describe(std::string_view shownPath) const;
 
  private:
-  std::string operation_, dosPath_, reason_;
+  std::string operation_, dosPath_, reason_, hostNote_;
 };
 
 // Directory entry attributes.
@@ -88,6 +94,9 @@ class DosWorld {
 
   // Drives.
   bool DriveValid(char letter) const;
+  // Why a drive cannot be used, for messages: not mounted (and the variable that mounts it), or
+  // its host folder and the system's reason; empty when it is valid.
+  std::string DriveTrouble(char letter) const;
   char CurrentDrive() const;
   void ChangeDrive(char letter);  // throws DosError
   // "\" or "\KIT\SUB" for a drive (0: current drive): the current directory, upper case as stored.
@@ -142,6 +151,7 @@ class DosWorld {
  private:
   struct DriveState {
     std::shared_ptr<const Drive> medium;  // null: not mounted
+    std::string mountedBy;                // the host variable that mounted it; empty: a default
     std::vector<std::string> cwd;         // below the root, upper case
   };
   struct Target;  // a DOS path taken apart against the current drive and directories
@@ -152,6 +162,11 @@ class DosWorld {
   std::map<std::string, std::string> env_;
   PendingSync pendingSync_;
 };
+
+// For messages: where a DOS path leads on the host ("host path /srv/c/LOG-KRX"), or why it leads
+// nowhere (a malformed path, a drive that cannot be used, a link out of the drive); empty on the
+// virtual drive Z:.
+std::string HostNote(const DosWorld& world, std::string_view dosPath);
 
 // True when at least one file (not a directory) matches the name or pattern; never fails.
 bool FileExists(const DosWorld& world, std::string_view name);

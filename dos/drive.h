@@ -20,8 +20,9 @@ struct Location {
 class Drive {
  public:
   virtual ~Drive() = default;
-  // The medium can be used now (a host folder is there, or could be made).
-  virtual bool Ready() const = 0;
+  // Why the medium cannot be used now, for messages (its host folder and the system's reason);
+  // empty when it can (a host folder is there, or could be made).
+  virtual std::string Trouble() const = 0;
   // Matches the parts (no "." or "..") case-insensitively; nullopt when they would lead off
   // the medium.
   virtual std::optional<Location> Locate(const std::vector<std::string>& parts) const = 0;

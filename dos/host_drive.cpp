@@ -95,24 +95,29 @@ bool CouldBeMade(const fs::path& folder) {
 HostDrive::HostDrive(fs::path root, bool createWhenUsed)
     : root_(std::move(root)), createWhenUsed_(createWhenUsed) {}
 
-std::optional<fs::path> HostDrive::RealRoot() const {
-  auto real = RealPath(root_);
+HostResult<fs::path> HostDrive::RealRoot() const {
+  const auto real = RealPath(root_);
+  if (!real) return {{}, LastError()};
   struct stat info {};
-  if (!real || stat(real->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+  if (stat(real->c_str(), &info) != 0) return {{}, LastError()};
+  if (!S_ISDIR(info.st_mode)) return {{}, ErrnoError(ENOTDIR)};
+  return {*real, {}};
+}
+
+HostResult<fs::path> HostDrive::RootToRead() const {
+  HostResult<fs::path> real = RealRoot();
+  if (!real.ok() && createWhenUsed_ && CouldBeMade(root_)) return {root_, {}};
   return real;
 }
 
-std::optional<fs::path> HostDrive::RootToRead() const {
-  if (auto real = RealRoot()) return real;
-  if (createWhenUsed_ && CouldBeMade(root_)) return root_;
-  return std::nullopt;
+std::string HostDrive::Trouble() const {
+  const HostResult<fs::path> root = RootToRead();
+  return root.ok() ? std::string() : root_.string() + ": " + root.error.message();
 }
 
-bool HostDrive::Ready() const { return RootToRead().has_value(); }
-
 std::optional<Location> HostDrive::Locate(const std::vector<std::string>& parts) const {
-  const auto root = RootToRead();
-  if (!root) return std::nullopt;
+  const HostResult<fs::path> root = RootToRead();
+  if (!root.ok()) return std::nullopt;
   auto place = std::make_shared<HostPlace>();
   place->drive = shared_from_this();
   Location where{{}, EntryKind::kDirectory, nullptr};
@@ -122,7 +127,7 @@ std::optional<Location> HostDrive::Locate(const std::vector<std::string>& parts)
     }
     place->folder = place->target;
     const auto name = where.kind == EntryKind::kDirectory
-                          ? FolderListing(HostNames(Below(*root, place->folder))).Match(part)
+                          ? FolderListing(HostNames(Below(root.value, place->folder))).Match(part)
                           : std::nullopt;
     if (!name) {
       place->name = DosNameToHost(part);
@@ -133,7 +138,7 @@ std::optional<Location> HostDrive::Locate(const std::vector<std::string>& parts)
     }
     place->name = *name;
     where.parts.push_back(HostNameToDos(*name));
-    const LookedAt seen = LookAt(*root, Below(*root, place->folder) / *name);
+    const LookedAt seen = LookAt(root.value, Below(root.value, place->folder) / *name);
     // A link out of the drive must not be followed or replaced.
     if (seen.reach == LookedAt::Reach::kOutside) return std::nullopt;
     place->target = seen.linkTarget ? *seen.linkTarget : With(place->folder, *name);
@@ -144,14 +149,14 @@ std::optional<Location> HostDrive::Locate(const std::vector<std::string>& parts)
 }
 
 std::vector<DirEntry> HostDrive::List(const std::vector<std::string>& folder) const {
-  const auto root = RootToRead();
+  const HostResult<fs::path> root = RootToRead();
   const auto where = Locate(folder);
-  if (!root || !where || where->kind != EntryKind::kDirectory) return {};
+  if (!root.ok() || !where || where->kind != EntryKind::kDirectory) return {};
   const std::vector<std::string>& at = where->place->target;
-  const fs::path hostFolder = Below(*root, at);
+  const fs::path hostFolder = Below(root.value, at);
   std::vector<DirEntry> entries;
   for (const std::string& name : HostNames(hostFolder)) {
-    const LookedAt seen = LookAt(*root, hostFolder / name);
+    const LookedAt seen = LookAt(root.value, hostFolder / name);
     if (seen.reach != LookedAt::Reach::kFound || KindOf(seen.info) == EntryKind::kMissing) continue;
     auto place = std::make_shared<HostPlace>(HostPlace{
         shared_from_this(), at, name, seen.linkTarget ? *seen.linkTarget : With(at, name)});
@@ -170,13 +175,14 @@ std::vector<DirEntry> HostDrive::List(const std::vector<std::string>& folder) co
 
 HostResult<HostFolder> HostDrive::OpenFolder(const std::vector<std::string>& names, bool forWriting,
                                              bool makeMissing) const {
-  if (forWriting && createWhenUsed_ && !RealRoot()) {
-    std::error_code ignored;  // a folder that cannot be made fails to open below
-    fs::create_directories(root_, ignored);
+  if (forWriting && createWhenUsed_ && !RealRoot().ok()) {
+    std::error_code made;
+    fs::create_directories(root_, made);
+    if (made) return {{}, made};
   }
-  const auto root = RealRoot();
-  if (!root) return {{}, ErrnoError(ENOENT)};
-  HostResult<HostFolder> folder = HostFolder::Open(*root);
+  const HostResult<fs::path> root = RealRoot();
+  if (!root.ok()) return {{}, root.error};
+  HostResult<HostFolder> folder = HostFolder::Open(root.value);
   for (const std::string& name : names) {
     if (!folder.ok()) break;
     folder = folder.value.OpenChild(name, makeMissing);
@@ -201,14 +207,14 @@ HostResult<struct stat> HostDrive::Status(const HostPlace& place) const {
 }
 
 bool HostDrive::LinkStaysInside(const std::vector<std::string>& names) const {
-  const auto root = RealRoot();
-  return root && LookAt(*root, Below(*root, names)).reach == LookedAt::Reach::kFound;
+  const HostResult<fs::path> root = RealRoot();
+  return root.ok() && LookAt(root.value, Below(root.value, names)).reach == LookedAt::Reach::kFound;
 }
 
 fs::path HostDrive::HostPathOf(const HostPlace& place) const {
-  const auto root = RootToRead();
-  if (!root) return {};
-  const fs::path folder = Below(*root, place.folder);
+  const HostResult<fs::path> root = RootToRead();
+  if (!root.ok()) return {};
+  const fs::path folder = Below(root.value, place.folder);
   return place.name.empty() ? folder : folder / place.name;
 }
 

@@ -17,7 +17,7 @@ class HostDrive : public Drive, public std::enable_shared_from_this<HostDrive> {
   // to the drive; until then the drive reads as empty.
   HostDrive(std::filesystem::path root, bool createWhenUsed);
 
-  bool Ready() const override;
+  std::string Trouble() const override;
   std::optional<Location> Locate(const std::vector<std::string>& parts) const override;
   std::vector<DirEntry> List(const std::vector<std::string>& folder) const override;
 
@@ -36,14 +36,14 @@ class HostDrive : public Drive, public std::enable_shared_from_this<HostDrive> {
   // the drive.
   bool LinkStaysInside(const std::vector<std::string>& names) const;
 
-  // The host path of a place, for tests that look at the host side.
+  // The host path of a place, for messages and for tests that look at the host side.
   std::filesystem::path HostPathOf(const HostPlace& place) const;
 
  private:
-  // The folder's real path; nullopt when it is not there.
-  std::optional<std::filesystem::path> RealRoot() const;
+  // The folder's real path, or why it cannot be used.
+  HostResult<std::filesystem::path> RealRoot() const;
   // The real path, or, for a folder made when first needed that is not there yet, its path.
-  std::optional<std::filesystem::path> RootToRead() const;
+  HostResult<std::filesystem::path> RootToRead() const;
 
   std::filesystem::path root_;
   bool createWhenUsed_;

@@ -53,15 +53,17 @@ std::optional<std::vector<std::string>> PartsBelow(const fs::path& root, const f
 
 }  // namespace
 
+std::string MountVariable(char letter) { return std::string(kDrivePrefix) + letter; }
+
 MountTable MountsFromSetup(const HostSetup& setup) {
   MountTable mounts;
-  if (auto c = DefaultDriveC(setup)) mounts['C' - 'A'] = Mount{*c, true};
+  if (auto c = DefaultDriveC(setup)) mounts['C' - 'A'] = Mount{*c, true, {}};
   for (const auto& [name, value] : setup.environment) {
     if (name.size() != kDrivePrefix.size() + 1 || !name.starts_with(kDrivePrefix)) continue;
     const char letter = name.back();
     if (letter < 'A' || letter > 'Z' || letter == kCommandDriveLetter || value.empty()) continue;
     mounts[letter - 'A'] =
-        Mount{fs::absolute(setup.currentDirectory / value).lexically_normal(), false};
+        Mount{fs::absolute(setup.currentDirectory / value).lexically_normal(), false, name};
   }
   return mounts;
 }
@@ -81,7 +83,7 @@ StartPlace ChooseStart(MountTable& mounts, const fs::path& hostCurrentDirectory)
     }
   }
   if (best) return *best;
-  mounts[0] = Mount{here, false};
+  mounts[0] = Mount{here, false, {}};
   return StartPlace{'A', {}};
 }
 

@@ -15,7 +15,11 @@ namespace krx::dos {
 struct Mount {
   std::filesystem::path root;   // absolute
   bool createWhenUsed = false;  // the default C: folder, made when first needed
+  std::string mountedBy;        // the variable that set it; empty for a default
 };
+
+// The host variable that mounts a drive: KRX_DRIVE_<L>.
+std::string MountVariable(char letter);
 
 using MountTable = std::array<std::optional<Mount>, 26>;  // index 0 is A:
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -25,10 +26,14 @@ constexpr milliseconds kNoLimit{-1};
 // How often to look again where nothing can be waited on: a FIFO getting a reader, a command
 // reading its input.
 constexpr milliseconds kLookAgain{20};
+// The exit statuses sh gives for a command it cannot find, and one it finds but cannot run.
+constexpr int kShellNotFound = 127;
+constexpr int kShellCannotRun = 126;
 
 enum class Written { kAll, kGivenUp, kFailed };
 
-// Writes every byte to a descriptor that does not block, waiting whenever it takes no more.
+// Writes every byte to a descriptor that does not block, waiting whenever it takes no more. A
+// failure leaves its reason in errno.
 Written WriteWaiting(int fd, std::string_view bytes, const PrinterWait& wait) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
@@ -36,7 +41,10 @@ Written WriteWaiting(int fd, std::string_view bytes, const PrinterWait& wait) {
       bytes.remove_prefix(static_cast<size_t>(written));
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       if (!wait(fd, POLLOUT, kNoLimit)) return Written::kGivenUp;
-    } else if (written == 0 || errno != EINTR) {
+    } else if (written == 0) {
+      errno = EIO;
+      return Written::kFailed;
+    } else if (errno != EINTR) {
       return Written::kFailed;
     }
   }
@@ -50,17 +58,40 @@ PrintResult Outcome(Written written, Printer& printer, PrintResult failure) {
   return written == Written::kGivenUp ? PrintResult::kStopped : failure;
 }
 
+// How a command ended, as its wait status tells it: sh's own statuses for a command it could not
+// find or run, any other exit status, or the signal.
+std::string EndedHow(int status) {
+  if (WIFSIGNALED(status)) {
+    const int signal = WTERMSIG(status);
+    return "killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+  }
+  const int code = WEXITSTATUS(status);
+  const std::string exitStatus = "exit status " + std::to_string(code);
+  if (code == kShellNotFound) return "command not found (" + exitStatus + ")";
+  if (code == kShellCannotRun) return "command cannot be run (" + exitStatus + ")";
+  return "ended with " + exitStatus;
+}
+
+// How a command ended that did not read the whole job.
+std::string StoppedHow(int status) {
+  const bool endedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return endedWell ? "the command ended before reading the whole job" : EndedHow(status);
+}
+
 // Appends to a host file, opened on the first Send and again after a failure. A FIFO without a
 // reader is waited for like a printer not yet on line.
 class FilePrinter : public Printer {
  public:
-  explicit FilePrinter(std::filesystem::path path) : path_(std::move(path)) {}
+  FilePrinter(std::filesystem::path path, std::string setting)
+      : Printer(std::move(setting)), path_(std::move(path)) {}
 
   PrintResult Send(std::string_view bytes, const PrinterWait& wait) override {
     if (!file_.valid()) {
       if (const PrintResult opened = Open(wait); opened != PrintResult::kDone) return opened;
     }
-    return Outcome(WriteWaiting(file_.get(), bytes, wait), *this, PrintResult::kFailed);
+    const Written written = WriteWaiting(file_.get(), bytes, wait);
+    if (written == Written::kFailed) Failed(std::strerror(errno));
+    return Outcome(written, *this, PrintResult::kFailed);
   }
 
   // Every byte is in the file once written.
@@ -78,7 +109,10 @@ class FilePrinter : public Printer {
         return PrintResult::kDone;
       }
       if (errno == EINTR) continue;
-      if (errno != ENXIO) return PrintResult::kFailed;
+      if (errno != ENXIO) {
+        Failed(std::strerror(errno));
+        return PrintResult::kFailed;
+      }
       if (!wait(-1, 0, kLookAgain)) return PrintResult::kStopped;
     }
   }
@@ -94,14 +128,27 @@ class FilePrinter : public Printer {
 // well; a command that cannot start, stops reading or fails loses the job.
 class PipePrinter : public Printer {
  public:
-  explicit PipePrinter(std::string command) : command_(std::move(command)) {}
+  PipePrinter(std::string command, std::string setting)
+      : Printer(std::move(setting)), command_(std::move(command)) {}
   ~PipePrinter() override { Abandon(); }
   PipePrinter(const PipePrinter&) = delete;
   PipePrinter& operator=(const PipePrinter&) = delete;
 
   PrintResult Send(std::string_view bytes, const PrinterWait& wait) override {
-    if (child_ < 0 && !Start()) return PrintResult::kJobLost;
-    return Outcome(WriteWaiting(input_.get(), bytes, wait), *this, PrintResult::kJobLost);
+    if (child_ < 0) {
+      if (const int error = Start(); error != 0) {
+        Failed(std::string("cannot start /bin/sh: ") + std::strerror(error));
+        return PrintResult::kJobLost;
+      }
+    }
+    const Written written = WriteWaiting(input_.get(), bytes, wait);
+    const PrintResult result = Outcome(written, *this, PrintResult::kJobLost);
+    // Killed here once it stopped taking the job, unless it had ended by itself.
+    if (written == Written::kFailed) {
+      const bool killedHere = WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
+      Failed(killedHere ? "the command stopped reading" : StoppedHow(status_));
+    }
+    return result;
   }
 
   PrintResult EndJob(const PrinterWait& wait) override {
@@ -112,6 +159,7 @@ class PipePrinter : public Printer {
       if (unread == 0) break;
       if (Reaped()) {  // ended before it took everything
         input_ = UniqueFd();
+        Failed(StoppedHow(status_));
         return PrintResult::kJobLost;
       }
       if (!wait(-1, 0, kLookAgain)) return GivenUp();
@@ -121,7 +169,9 @@ class PipePrinter : public Printer {
       if (!wait(-1, 0, kLookAgain)) return GivenUp();
     }
     const bool printed = WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
-    return printed ? PrintResult::kDone : PrintResult::kJobLost;
+    if (printed) return PrintResult::kDone;
+    Failed(EndedHow(status_));
+    return PrintResult::kJobLost;
   }
 
   void Abandon() override {
@@ -134,12 +184,13 @@ class PipePrinter : public Printer {
   }
 
  private:
-  bool Start() {
+  // Starts the command; 0, or the errno value that kept it from starting.
+  int Start() {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    if (pipe2(fds, O_CLOEXEC) != 0) return errno;
     const UniqueFd readEnd(fds[0]);
     UniqueFd writeEnd(fds[1]);
-    if (fcntl(writeEnd.get(), F_SETFL, O_NONBLOCK) != 0) return false;
+    if (fcntl(writeEnd.get(), F_SETFL, O_NONBLOCK) != 0) return errno;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -168,10 +219,10 @@ class PipePrinter : public Printer {
     const int failed = posix_spawn(&pid, shell.c_str(), &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) return false;
+    if (failed != 0) return failed;
     child_ = pid;
     input_ = std::move(writeEnd);
-    return true;
+    return 0;
   }
 
   // True once the command has ended and been reaped; its status is then in status_.
@@ -195,12 +246,19 @@ class PipePrinter : public Printer {
 }  // namespace
 
 std::unique_ptr<Printer> OpenPrinter(std::string_view setting) {
-  if (setting.empty()) setting = kDefaultSetting;
-  if (setting.front() == '|') return std::make_unique<PipePrinter>(std::string(setting.substr(1)));
+  std::string named = "KRX_PRINTER=" + std::string(setting);
+  if (setting.empty()) {
+    setting = kDefaultSetting;
+    named = std::string(kDefaultSetting) + " (KRX_PRINTER not set)";
+  }
+  if (setting.front() == '|') {
+    return std::make_unique<PipePrinter>(std::string(setting.substr(1)), std::move(named));
+  }
   // Taken as an absolute path now, so the file stays the same whatever the program does later.
   std::error_code ignored;
   std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(setting), ignored);
-  return std::make_unique<FilePrinter>(path.empty() ? std::filesystem::path(setting) : path);
+  return std::make_unique<FilePrinter>(path.empty() ? std::filesystem::path(setting) : path,
+                                       std::move(named));
 }
 
 }  // namespace krx::dos

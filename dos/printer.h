@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace krx::dos {
@@ -27,6 +28,10 @@ enum class PrintResult {
 class Printer {
  public:
   virtual ~Printer() = default;
+  // Why the printer failed last, for messages: its setting and the system's reason (a file's
+  // error; a command not found, its exit status or the signal that ended it); empty until then.
+  const std::string& LastFailure() const { return lastFailure_; }
+
   // Sends bytes as part of the current job, beginning a job when none is open.
   virtual PrintResult Send(std::string_view bytes, const PrinterWait& wait) = 0;
   // Ends the current job. A command's input is closed and the command waited for: the job is
@@ -34,12 +39,21 @@ class Printer {
   virtual PrintResult EndJob(const PrinterWait& wait) = 0;
   // Gives the current job up at once; a command still running is killed.
   virtual void Abandon() = 0;
+
+ protected:
+  // `setting`: how messages name the printer.
+  explicit Printer(std::string setting = {}) : setting_(std::move(setting)) {}
+  void Failed(std::string_view reason) { lastFailure_ = setting_ + ": " + std::string(reason); }
+
+ private:
+  std::string setting_;
+  std::string lastFailure_;
 };
 
 // The printer a KRX_PRINTER setting names: "|command" pipes to a command run by /bin/sh, one run
 // per job; anything else is a host file (or FIFO, or device) appended to. An empty setting means
-// "|lpr". A command that stops reading fails its job only while SIGPIPE is ignored,
-// as the programs do from start-up.
+// "|lpr". Messages name the printer by its KRX_PRINTER setting. A command that stops reading fails
+// its job only while SIGPIPE is ignored, as the programs do from start-up.
 std::unique_ptr<Printer> OpenPrinter(std::string_view setting);
 
 }  // namespace krx::dos

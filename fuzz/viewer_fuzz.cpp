@@ -230,6 +230,10 @@ class SessionBackend : public ConsoleBackend {
     buffer.push_back(key);
     now_ += Nanos(1'000'000);
   }
+  // The viewer waits on no device: its waits are for keys alone.
+  void ReadKeysOrDevice(std::deque<PcKey>& buffer, Nanos timeout, int, short) override {
+    ReadKeys(buffer, timeout);
+  }
 
  private:
   Wait NextWait(PcKey key) const {

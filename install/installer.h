@@ -36,9 +36,11 @@ enum ExitStatus : int {
   kExitIncomplete = 6,        // the run ended, but a package archive or a copy failed
 };
 
-// Ends the run early from inside a step; RunInstaller catches it and gives its status.
+// Ends the run early from inside a step; RunInstaller catches it and gives its status, and the
+// message, when there is one, on standard error.
 struct ProgramEnd {
   int status;
+  std::string message = {};  // UTF-8, one line: what the screen could not say
 };
 
 struct Installer {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "dos/read_only_file.h"
@@ -51,19 +52,21 @@ void ShowCursorAfter(Installer& in, int row, std::string_view text, int blanks) 
   SetCursor(in.con, place.row, place.col, 1);
 }
 
-// The printer error handler: Esc ends the program, any other key lets the failed operation be
-// tried again.
-void CheckPrinter(Installer& in, int messageRow) {
+// The printer error handler: Esc ends the program, saying on standard error what failed (the
+// screen cannot), any other key lets the failed operation be tried again.
+void CheckPrinter(Installer& in, int messageRow, std::string_view failure) {
   Tone(in.con, kPrinterToneHz, kPrinterToneTicks);
   PrintAt(in.con, kCheckPrinter, messageRow, kTextColumn, 0);
   ShowCursorAfter(in, messageRow, kCheckPrinter, 0);
-  if (WaitChar(in.con) == kEscKey) throw ProgramEnd{kExitPrinterAbandoned};
+  if (WaitChar(in.con) == kEscKey) {
+    throw ProgramEnd{kExitPrinterAbandoned, "printing given up: " + std::string(failure)};
+  }
 }
 
-// Carries out one operation of the printing until it succeeds, checking the printer after each
+// Carries out one operation on a guide until it succeeds, checking the printer after each
 // failure.
-void UntilDone(Installer& in, int messageRow, auto&& operation) {
-  while (!operation()) CheckPrinter(in, messageRow);
+void UntilDone(Installer& in, int messageRow, const dos::DirEntry& guide, auto&& operation) {
+  while (!operation()) CheckPrinter(in, messageRow, "cannot read " + Cp437ToUtf8(guide.name));
 }
 
 // Esc while printing: true when the user then chooses to stop this guide.
@@ -88,7 +91,7 @@ dos::PrintResult SendChecked(Installer& in, dos::Printer& printer, std::string_v
                              const dos::PrinterWait& wait, int messageRow) {
   dos::PrintResult result;
   while ((result = printer.Send(bytes, wait)) == dos::PrintResult::kFailed) {
-    CheckPrinter(in, messageRow);
+    CheckPrinter(in, messageRow, printer.LastFailure());
   }
   return result;
 }
@@ -110,12 +113,12 @@ dos::PrintResult SendGuide(Installer& in, dos::Printer& printer, const dos::DirE
   SetCursor(in.con, std::nullopt, std::nullopt, 0);
 
   std::shared_ptr<const dos::ReadOnlyFile> file;
-  UntilDone(in, messageRow, [&] { return (file = in.dos.OpenFile(guide)) != nullptr; });
+  UntilDone(in, messageRow, guide, [&] { return (file = in.dos.OpenFile(guide)) != nullptr; });
   dos::TextLines text(file);
   std::string line;
   for (;;) {
     dos::TextLines::Next next = dos::TextLines::Next::kEnd;
-    UntilDone(in, messageRow,
+    UntilDone(in, messageRow, guide,
               [&] { return (next = text.ReadLine(line)) != dos::TextLines::Next::kFailed; });
     if (next == dos::TextLines::Next::kEnd) return printer.EndJob(wait);
     if (!graphics) line = PlainPrintLine(line);
@@ -138,7 +141,7 @@ void PrintGuide(Installer& in, dos::Printer& printer, const dos::DirEntry& guide
   const int messageRow = row + 1;
   const dos::PrinterWait wait = AnsweringWait(in, messageRow);
   while (SendGuide(in, printer, guide, graphics, row, wait) == dos::PrintResult::kJobLost) {
-    CheckPrinter(in, messageRow);
+    CheckPrinter(in, messageRow, printer.LastFailure());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "base/cp437.h"
 #include "install/installer.h"
 #include "install/installer_texts.h"
 #include "shell/command_interpreter.h"
@@ -25,12 +26,31 @@ std::string InterpreterPath(const dos::DosWorld& world) {
   return comspec.empty() ? std::string(kRootInterpreter) : comspec;
 }
 
+// Why the interpreter cannot be started, in the words of the host: the DOS path looked for and
+// where it lies on the host, or the length of the line. Empty when it can be started.
+std::string NoInterpreterReason(const dos::DosWorld& world, std::string_view commandLine) {
+  if (commandLine.size() > kMaxCommandLine) {
+    return "the command line is " + std::to_string(commandLine.size()) +
+           " characters long, and the command interpreter takes " +
+           std::to_string(kMaxCommandLine) + ": " + Cp437ToUtf8(commandLine);
+  }
+  const std::string path = InterpreterPath(world);
+  if (dos::FileExists(world, path)) return {};
+  const std::string variable(kInterpreterVariable);
+  const std::string named = world.GetEnv(variable).empty()
+                                ? variable + " is not set, and " + Cp437ToUtf8(path) + " is"
+                                : variable + " is " + Cp437ToUtf8(path) + ", which is";
+  const std::string note = dos::HostNote(world, path);
+  return "cannot locate COMMAND.COM: " + named + " no file" +
+         (note.empty() ? "" : " (" + note + ")");
+}
+
 }  // namespace
 
 int RunCommand(Installer& in, std::string_view commandLine) {
-  if (commandLine.size() > kMaxCommandLine || !dos::FileExists(in.dos, InterpreterPath(in.dos))) {
+  if (std::string reason = NoInterpreterReason(in.dos, commandLine); !reason.empty()) {
     PrintText(in.con, kNoInterpreterText, true);
-    throw ProgramEnd{kExitNoInterpreter};
+    throw ProgramEnd{kExitNoInterpreter, std::move(reason)};
   }
   // The user reads the command's messages at the pause; a failure is also kept, so that the end
   // does not call the installation a success. Lines show as they come, and a request to end the

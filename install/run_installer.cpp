@@ -81,11 +81,10 @@ ProgramEnding RunInstaller(Installer& in) {
     const int status = RunMainSequence(in);
     return ProgramEnding{status, FailureReport(in.failedCommands)};
   } catch (const ProgramEnd& end) {
-    return ProgramEnding{end.status, {}};
+    if (end.message.empty()) return ProgramEnding{end.status, {}};
+    return ProgramEnding{end.status, {end.message}};
   } catch (const dos::DosError& failure) {
-    return ProgramEnding{kExitFileSystemError,
-                         {"cannot " + failure.operation() + " " + Cp437ToUtf8(failure.dosPath()) +
-                          ": " + failure.reason()}};
+    return ProgramEnding{kExitFileSystemError, {failure.Describe(Cp437ToUtf8(failure.dosPath()))}};
   }
 }
 

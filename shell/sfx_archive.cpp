@@ -152,22 +152,35 @@ std::optional<int64_t> FindLhaHeader(const dos::ReadOnlyFile& file, int64_t from
 
 }  // namespace
 
+namespace {
+
+// The program's locale with UTF-8 character types (messages and the rest stay as the user set
+// them); made once and kept, so no thread is ever left on a freed one. Null if it cannot be made.
+locale_t Utf8Locale() {
+  static const locale_t utf8 = [] {
+    const locale_t base = duplocale(LC_GLOBAL_LOCALE);
+    if (!base) return locale_t{};
+    const locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", base);
+    if (!made) freelocale(base);
+    return made;
+  }();
+  return utf8;
+}
+
+thread_local int utf8Users = 0;               // Utf8Names alive on this thread
+thread_local locale_t localeBeforeUtf8 = {};  // the thread's locale before the first of them
+
+}  // namespace
+
 Utf8Names::Utf8Names() {
-  // Only the character type changes: messages and the rest stay as the user set them.
-  const locale_t base = duplocale(LC_GLOBAL_LOCALE);
-  if (!base) return;
-  utf8_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", base);
-  if (!utf8_) {
-    freelocale(base);
-    return;
-  }
-  previous_ = uselocale(utf8_);
+  const locale_t utf8 = Utf8Locale();
+  if (!utf8) return;
+  active_ = true;
+  if (utf8Users++ == 0) localeBeforeUtf8 = uselocale(utf8);
 }
 
 Utf8Names::~Utf8Names() {
-  if (!utf8_) return;
-  uselocale(previous_);
-  freelocale(utf8_);
+  if (active_ && --utf8Users == 0) uselocale(localeBeforeUtf8);
 }
 
 int NextEntry(SfxArchive& sfx, archive_entry** entry) {

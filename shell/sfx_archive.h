@@ -13,7 +13,8 @@ struct archive_entry;
 namespace krx::shell {
 
 // While it lives, this thread reads and converts text as UTF-8, whatever the program's locale,
-// so that entry names come out of libarchive the same way everywhere.
+// so that entry names come out of libarchive the same way everywhere. Several may live at once
+// and end in any order: the thread's own locale comes back when the last one ends.
 class Utf8Names {
  public:
   Utf8Names();
@@ -22,8 +23,7 @@ class Utf8Names {
   Utf8Names& operator=(const Utf8Names&) = delete;
 
  private:
-  locale_t utf8_ = nullptr;
-  locale_t previous_ = nullptr;
+  bool active_ = false;  // false when no UTF-8 locale could be made
 };
 
 // An archive found in a program, ready to be read entry by entry. Entry names come out in

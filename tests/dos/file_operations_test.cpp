@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+#include <string>
+
 #include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {
@@ -53,6 +56,60 @@ TEST_F(DosTest, MakeDirectoryRefusesNamesDosDoesNotAccept) {
   std::vector<std::string> made;
   for (const auto& entry : fs::directory_iterator(c)) made.push_back(entry.path().filename());
   EXPECT_EQ(made, std::vector<std::string>{"LOG-KRX_2.0 (#1)"});
+}
+
+// Beyond its DOS words, a refusal says what the host side has to do with it: the variable that
+// would mount a drive, the folder behind a drive that cannot be used and why, or the host path.
+TEST_F(DosTest, ARefusalNamesTheHostSide) {
+  krx::test::WriteFile(tmp / "file", "not a folder");
+  const std::string prefix = "cannot make directory ";
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    std::string path;
+    std::string refusal;
+  } cases[] = {
+      {"drive not mounted",
+       {},
+       "D:\\LOG-KRX",
+       "D:\\LOG-KRX: invalid drive (D: is not mounted; KRX_DRIVE_D=<folder> mounts it)"},
+      {"mounted folder missing",
+       {{"KRX_DRIVE_D", (tmp / "missing").string()}},
+       "D:\\LOG-KRX",
+       "D:\\LOG-KRX: invalid drive (KRX_DRIVE_D folder " + (tmp / "missing").string() +
+           ": No such file or directory)"},
+      {"mounted folder a file",
+       {{"KRX_DRIVE_D", (tmp / "file").string()}},
+       "D:\\LOG-KRX",
+       "D:\\LOG-KRX: invalid drive (KRX_DRIVE_D folder " + (tmp / "file").string() +
+           ": Not a directory)"},
+      {"default C: that cannot be made",
+       {{"KRX_DRIVE_C", ""}, {"HOME", (tmp / "file").string()}},
+       "C:\\LOG-KRX",
+       "C:\\LOG-KRX: invalid drive (C: folder " +
+           (tmp / "file" / ".local" / "share" / "krx" / "drive_c").string() + ": Not a directory)"},
+      {"refused by the system",
+       {},
+       "C:\\MISSING\\LOG",
+       "C:\\MISSING\\LOG: No such file or directory (host path " +
+           (c / "MISSING" / "LOG").string() + ")"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    DosWorld world(HostSettings({}, test.environment));
+    try {
+      world.MakeDirectory(test.path);
+      ADD_FAILURE() << "made";
+    } catch (const DosError& error) {
+      EXPECT_EQ(error.what(), prefix + test.refusal);
+    }
+  }
+  try {
+    DosWorld(HostSettings()).ChangeDrive('D');
+    ADD_FAILURE() << "changed";
+  } catch (const DosError& error) {
+    EXPECT_EQ(error.hostNote(), "D: is not mounted; KRX_DRIVE_D=<folder> mounts it");
+  }
 }
 
 TEST_F(DosTest, RenameGivesANewNameButNeverReplaces) {

@@ -81,6 +81,8 @@ TEST(FilePrinter, AFileThatCannotBeOpenedFailsAndALaterSendTriesAgain) {
   auto printer = OpenPrinter((dir / "missing" / "printer.txt").string());
   TestWait wait;
   EXPECT_EQ(printer->Send("first\r\n", wait()), PrintResult::kFailed);
+  EXPECT_EQ(printer->LastFailure(), "KRX_PRINTER=" + (dir / "missing" / "printer.txt").string() +
+                                        ": No such file or directory");
   std::filesystem::create_directory(dir / "missing");
   EXPECT_EQ(printer->Send("second\r\n", wait()), PrintResult::kDone);
   printer.reset();
@@ -104,6 +106,7 @@ TEST(FilePrinter, AFullDeviceIsAFailure) {
   auto printer = OpenPrinter("/dev/full");
   TestWait wait;
   EXPECT_EQ(printer->Send("line\r\n", wait()), PrintResult::kFailed);
+  EXPECT_EQ(printer->LastFailure(), "KRX_PRINTER=/dev/full: No space left on device");
 }
 
 // A FIFO nobody reads yet is waited for, answering the caller all the while; once a reader
@@ -157,21 +160,28 @@ TEST(PipePrinter, SendsEveryByteOfAJobToTheCommand) {
 }
 
 // Each of these commands does not print the job: it cannot start, does not take what is sent, or
-// takes it all and then fails. The job is lost, and the test lives on (a broken pipe must not end
-// the program).
-TEST(PipePrinter, ACommandThatDoesNotPrintTheJobLosesIt) {
-  const char* commands[] = {
-      "|krx-no-such-printer-command",
-      "|exit 3",
-      "|",
-      "|sleep 0.2",  // still running when the job is sent, gone before it reads
-      "|cat > /dev/null; exit 3",
-      "|cat > /dev/null; kill -9 $$",
+// takes it all and then fails. The job is lost, the test lives on (a broken pipe must not end
+// the program), and the printer tells why.
+TEST(PipePrinter, ACommandThatDoesNotPrintTheJobLosesItAndTellsWhy) {
+  const std::string endedEarly = "the command ended before reading the whole job";
+  const struct {
+    std::string command;
+    std::string failure;
+  } cases[] = {
+      {"|krx-no-such-printer-command", "command not found (exit status 127)"},
+      {"|exit 3", "ended with exit status 3"},
+      {"|", endedEarly},
+      {"|sleep 0.2", endedEarly},  // still running when the job is sent, gone before it reads
+      {"|cat > /dev/null; exit 3", "ended with exit status 3"},
+      {"|cat > /dev/null; kill -9 $$", "killed by signal 9 (Killed)"},
   };
-  for (const char* command : commands) {
-    auto printer = OpenPrinter(command);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    auto printer = OpenPrinter(c.command);
+    EXPECT_EQ(printer->LastFailure(), "");
     TestWait wait;
-    EXPECT_EQ(SendAll(*printer, {"\f\r\n", "line\r\n"}, wait()), PrintResult::kJobLost) << command;
+    EXPECT_EQ(SendAll(*printer, {"\f\r\n", "line\r\n"}, wait()), PrintResult::kJobLost);
+    EXPECT_EQ(printer->LastFailure(), "KRX_PRINTER=" + c.command + ": " + c.failure);
   }
 }
 
@@ -180,6 +190,8 @@ TEST(PipePrinter, ACommandThatDiesMidwayLosesTheJob) {
   TestWait wait;
   EXPECT_EQ(printer->Send("12345", wait()), PrintResult::kDone);
   EXPECT_EQ(printer->Send(kMoreThanAPipeHolds, wait()), PrintResult::kJobLost);
+  EXPECT_EQ(printer->LastFailure(),
+            "KRX_PRINTER=|head -c 5 > /dev/null: the command ended before reading the whole job");
 }
 
 TEST(PipePrinter, AJobAfterALostOneGoesToAFreshRunOfTheCommand) {

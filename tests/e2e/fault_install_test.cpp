@@ -126,7 +126,9 @@ TEST_F(InstallFaultsTest, ATargetThatCannotBeWrittenLosesNothing) {
     ASSERT_TRUE(Answer(pty, 10, kBuckMasterQuestion, "N"));
 
     EXPECT_EQ(pty.WaitExit(), 4);
-    EXPECT_NE(pty.Output().find("install: cannot write C:\\LOG-KRX\\LOG.BAT: " + reason),
+    const fs::path launcher = fs::canonical(driveC.path()) / "LOG-KRX" / "LOG.BAT";
+    EXPECT_NE(pty.Output().find("install: cannot write C:\\LOG-KRX\\LOG.BAT: " + reason +
+                                " (host path " + launcher.string() + ")"),
               std::string::npos)
         << pty.Output();
     ExpectTerminalGivenBack(pty);
@@ -171,7 +173,8 @@ TEST_F(InstallFaultsTest, ASignalWhileUnpackingOrCopyingLeavesOnlyWholeFiles) {
 }
 
 // Printing fails on a command that cannot be started and on one that stops reading part way: the
-// user is asked to check the printer, and Esc then ends the run with the terminal given back.
+// user is asked to check the printer, and Esc then ends the run with the terminal given back and
+// the printer setting and its failure on standard error.
 TEST_F(InstallFaultsTest, APrinterCommandThatIsMissingOrDiesMidGuide) {
   WriteFile(dist / "LOGKRX.EXE", DosStub() + MakeZip({{"LOG-KRX.EXE", "log program"}}));
   // Longer than a pipe holds, so the printer command's end is noticed during the guide.
@@ -179,9 +182,11 @@ TEST_F(InstallFaultsTest, APrinterCommandThatIsMissingOrDiesMidGuide) {
   const struct {
     const char* name;
     std::string printer;
+    std::string failure;
   } cases[] = {
-      {"missing command", "|/nonexistent/printer"},
-      {"command that dies mid-guide", "|head -c 1000 >/dev/null"},
+      {"missing command", "|no-such-command", "command not found (exit status 127)"},
+      {"command that dies mid-guide", "|head -c 1000 >/dev/null",
+       "the command ended before reading the whole job"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,6 +198,9 @@ TEST_F(InstallFaultsTest, APrinterCommandThatIsMissingOrDiesMidGuide) {
     EXPECT_EQ(pty.WaitExit(), 5);
     ExpectTerminalGivenBack(pty);
     EXPECT_TRUE(pty.Find("Check Printer - hit any key")) << pty.Dump();
+    const std::string line =
+        "install: printing given up: KRX_PRINTER=" + c.printer + ": " + c.failure;
+    EXPECT_NE(pty.Output().find(line), std::string::npos) << pty.Output();
   }
 }
 

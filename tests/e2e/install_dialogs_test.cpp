@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "tests/e2e/installer_session.h"
@@ -145,6 +146,39 @@ TEST_F(InstallDialogsTest, AWildcardEntryNeverBecomesAFileName) {
   Answer(pty, 10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N");
   EXPECT_EQ(pty.WaitExit(), 4);  // the launcher cannot be written there either
   EXPECT_EQ(Snapshot(driveC.path()), (Tree{{"LOG-KRX", "(folder)"}})) << pty.Dump();
+}
+
+// A drive that cannot be used cannot be named on the DOS screen; once the terminal is given back,
+// standard error says which variable mounts it, or which host folder fails and why.
+TEST_F(InstallDialogsTest, ADriveThatCannotBeUsedIsNamedOnTheHostSide) {
+  const fs::path missing = driveC / "no-such-folder";
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    std::string line;
+  } cases[] = {
+      {"not mounted",
+       {},
+       "install: cannot make directory D:\\RIG-KRX: invalid drive (D: is not mounted; "
+       "KRX_DRIVE_D=<folder> mounts it)"},
+      {"mounted on a missing folder",
+       {{"KRX_DRIVE_D", missing.string()}},
+       "install: cannot make directory D:\\RIG-KRX: invalid drive (KRX_DRIVE_D folder " +
+           missing.string() + ": No such file or directory)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyScreen pty(InstallerOptions(dist.path(), driveC.path(), c.environment));
+    ReachLocationDialog(pty);
+    pty.Press(tty::Del);
+    pty.Press(tty::Del);
+    pty.Send("D:");
+    pty.Press(tty::Enter);
+    pty.Press(tty::Enter);
+    Answer(pty, 21, "MAKE NEW DIRECTORY (Y/N)?", "y");
+    EXPECT_EQ(pty.WaitExit(), 4);
+    EXPECT_NE(pty.Output().find(c.line), std::string::npos) << pty.Output();
+  }
 }
 
 }  // namespace

@@ -103,18 +103,24 @@ TEST_F(InstallPackagesTest, HalfAnArchiveEndsIncompleteAndSaysWhy) {
   EXPECT_EQ(ReadFile(driveC / "LOG-KRX" / "LOG-KRX.EXE"), "log program");
 }
 
+// An interpreter that cannot be found ends the run before the archive with the screen's words;
+// standard error names the DOS path looked for and where it lies on the host.
 TEST_F(InstallPackagesTest, MissingInterpreterEndsTheRunBeforeTheArchive) {
   PtyOptions options = Options();
-  options.env["KRX_SET_COMSPEC"] = "C:\\DOS\\COMMAND.COM";
+  options.env["KRX_SET_COMSPEC"] = "C:\\NOPE\\SHELL.COM";
   PtyScreen pty(options);
   ASSERT_TRUE(KeepDefaultTarget(pty));
   ASSERT_TRUE(Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y"));
 
-  const std::optional<int> status = pty.WaitExit();
-  ASSERT_TRUE(status.has_value()) << pty.Dump();
-  EXPECT_NE(*status, 0);
+  EXPECT_EQ(pty.WaitExit(), 3) << pty.Dump();
   EXPECT_FALSE(pty.AlternateScreen());
   EXPECT_TRUE(pty.Find(" ERROR: Cannot locate COMMAND.COM - INSTALL aborted. ")) << pty.Dump();
+  const fs::path shell = fs::canonical(driveC.path()) / "NOPE" / "SHELL.COM";
+  EXPECT_NE(pty.Output().find("install: cannot locate COMMAND.COM: COMSPEC is "
+                              "C:\\NOPE\\SHELL.COM, which is no file (host path " +
+                              shell.string() + ")"),
+            std::string::npos)
+      << pty.Output();
   EXPECT_FALSE(fs::exists(driveC / "LOG-KRX" / "LOG-KRX.EXE"));
   EXPECT_EQ(ReadFile(driveC / "LOG-KRX" / "RIG-KRX.EXE"), "rig program 1");
 }

@@ -38,7 +38,8 @@ struct PrinterLog {
 
 class FakePrinter : public dos::Printer {
  public:
-  explicit FakePrinter(std::shared_ptr<PrinterLog> log) : log_(std::move(log)) {}
+  explicit FakePrinter(std::shared_ptr<PrinterLog> log)
+      : dos::Printer("fake printer"), log_(std::move(log)) {}
   dos::PrintResult Send(std::string_view bytes, const dos::PrinterWait& wait) override {
     ++log_->sends;
     if (log_->during) log_->during(log_->sends);
@@ -46,13 +47,17 @@ class FakePrinter : public dos::Printer {
       Abandon();
       return dos::PrintResult::kStopped;
     }
-    if (log_->failingSends.contains(log_->sends)) return dos::PrintResult::kFailed;
+    if (log_->failingSends.contains(log_->sends)) {
+      Failed("send " + std::to_string(log_->sends) + " failed");
+      return dos::PrintResult::kFailed;
+    }
     log_->paper += bytes;
     return dos::PrintResult::kDone;
   }
   dos::PrintResult EndJob(const dos::PrinterWait&) override {
-    const bool lost = log_->lostJobs.contains(++log_->jobsEnded);
-    return lost ? dos::PrintResult::kJobLost : dos::PrintResult::kDone;
+    if (!log_->lostJobs.contains(++log_->jobsEnded)) return dos::PrintResult::kDone;
+    Failed("job " + std::to_string(log_->jobsEnded) + " lost");
+    return dos::PrintResult::kJobLost;
   }
   void Abandon() override { ++log_->abandoned; }
 
@@ -89,14 +94,15 @@ class PrintGuidesTest : public InstallerFixture {
     }
   }
 
-  // Runs the printing when it is to end the program: the status it ends with.
-  std::optional<int> EndStatus() {
+  // Runs the printing, which is to end the program: how it ended.
+  install::ProgramEnd PrintToTheEnd() {
     try {
       install::PrintGuides(in());
     } catch (const install::ProgramEnd& end) {
-      return end.status;
+      return end;
     }
-    return std::nullopt;
+    ADD_FAILURE() << "the printing went on";
+    return {};
   }
 
   // Columns 13 to 75 of a row, the box's text area.
@@ -292,7 +298,9 @@ TEST_F(PrintGuidesTest, EscAtThePrinterCheckEndsTheProgram) {
   DistFile("B.DOC", "b\r\n");
   log->failingSends = {3};
   Answers({kNo, kYes, keys::Esc});
-  EXPECT_EQ(EndStatus(), install::kExitPrinterAbandoned);
+  const install::ProgramEnd end = PrintToTheEnd();
+  EXPECT_EQ(end.status, install::kExitPrinterAbandoned);
+  EXPECT_EQ(end.message, "printing given up: fake printer: send 3 failed");
   EXPECT_EQ(log->paper, "\f\r\none\r\n");
   EXPECT_EQ(TextRow(17), Padded(kCheckPrinter));
   EXPECT_EQ(screen().cursor, (CursorState{17, 40, true}));
@@ -302,7 +310,7 @@ TEST_F(PrintGuidesTest, GuideThatCannotBeReadGoesToThePrinterCheck) {
   DistFile("A.DOC", "one\r\n");
   log->during = [this](int) { std::filesystem::remove(dist / "A.DOC"); };
   Answers({kNo, kYes, kOther, keys::Esc});
-  EXPECT_THROW(install::PrintGuides(in()), install::ProgramEnd);
+  EXPECT_EQ(PrintToTheEnd().message, "printing given up: cannot read A.DOC");
   EXPECT_EQ(log->paper, kNewPage);
   EXPECT_EQ(keys.Bells(), 2);  // tried again once before giving up
   EXPECT_EQ(TextRow(17), Padded(kCheckPrinter));
@@ -324,7 +332,9 @@ TEST_F(PrintGuidesTest, AGuideThePrinterLostIsSentAgainWhole) {
   *log = PrinterLog{};
   log->lostJobs = {1};
   Answers({kNo, kYes, keys::Esc});
-  EXPECT_EQ(EndStatus(), install::kExitPrinterAbandoned);
+  const install::ProgramEnd end = PrintToTheEnd();
+  EXPECT_EQ(end.status, install::kExitPrinterAbandoned);
+  EXPECT_EQ(end.message, "printing given up: fake printer: job 1 lost");
   EXPECT_EQ(TextRow(17), Padded(kCheckPrinter));
 }
 

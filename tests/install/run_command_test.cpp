@@ -1,7 +1,9 @@
 // RunCommand: which interpreter counts as startable, the abort, and the command's output.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "tests/install/installer_fixture.h"
 
@@ -19,7 +21,20 @@ struct InterpreterCase {
   std::string driveCFile;
   std::string distFile;
   bool starts;
+  // The line for standard error when it does not start, after "cannot locate COMMAND.COM: ";
+  // {A} and {C} stand for the host folders of drives A: and C:.
+  std::string why = {};
 };
+
+// The text with {A} and {C} replaced by the host folders.
+std::string WithFolders(std::string text, const std::filesystem::path& a,
+                        const std::filesystem::path& c) {
+  for (const auto& [mark, folder] : {std::pair{"{A}", a}, std::pair{"{C}", c}}) {
+    const size_t at = text.find(mark);
+    if (at != std::string::npos) text.replace(at, 3, std::filesystem::canonical(folder).string());
+  }
+  return text;
+}
 
 class InterpreterTest : public InstallerFixture,
                         public ::testing::WithParamInterface<InterpreterCase> {};
@@ -40,6 +55,8 @@ TEST_P(InterpreterTest, StartsOnlyWhenTheInterpreterFileExists) {
       FAIL() << "the run went on";
     } catch (const install::ProgramEnd& end) {
       EXPECT_EQ(end.status, install::kExitNoInterpreter);
+      EXPECT_EQ(end.message,
+                "cannot locate COMMAND.COM: " + WithFolders(c.why, dist.path(), driveC.path()));
     }
     EXPECT_EQ(Row(3, 5, 4 + kAbortText.size()), kAbortText);
   }
@@ -51,10 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
     Comspec, InterpreterTest,
     ::testing::Values(
         InterpreterCase{"BuiltIn", "-", "", "", true},
-        InterpreterCase{"NamesMissingFile", "C:\\DOS\\COMMAND.COM", "", "", false},
+        InterpreterCase{"NamesMissingFile", "C:\\DOS\\COMMAND.COM", "", "", false,
+                        "COMSPEC is C:\\DOS\\COMMAND.COM, which is no file "
+                        "(host path {C}/DOS/COMMAND.COM)"},
+        InterpreterCase{"NamesUnmountedDrive", "Q:\\COMMAND.COM", "", "", false,
+                        "COMSPEC is Q:\\COMMAND.COM, which is no file "
+                        "(Q: is not mounted; KRX_DRIVE_Q=<folder> mounts it)"},
         InterpreterCase{"NamesExistingFile", "C:\\DOS\\COMMAND.COM", "DOS/COMMAND.COM", "", true},
-        InterpreterCase{"NamesFolder", "C:\\DOS", "DOS/COMMAND.COM", "", false},
-        InterpreterCase{"UnsetNoRootInterpreter", "", "COMMAND.COM", "", false},
+        InterpreterCase{"NamesFolder", "C:\\DOS", "DOS/COMMAND.COM", "", false,
+                        "COMSPEC is C:\\DOS, which is no file (host path {C}/DOS)"},
+        InterpreterCase{"UnsetNoRootInterpreter", "", "COMMAND.COM", "", false,
+                        "COMSPEC is not set, and \\COMMAND.COM is no file "
+                        "(host path {A}/COMMAND.COM)"},
         InterpreterCase{"UnsetRootInterpreterOnCurrentDrive", "", "", "COMMAND.COM", true}),
     [](const auto& info) { return info.param.name; });
 
@@ -62,7 +87,14 @@ TEST_F(RunCommandTest, LineLengthLimitIs124Characters) {
   install::RunCommand(in(), std::string(124, 'X'));
   EXPECT_EQ(Row(1, 1, kUnknownCommand.size()), kUnknownCommand);
 
-  EXPECT_THROW(install::RunCommand(in(), std::string(125, 'X')), install::ProgramEnd);
+  try {
+    install::RunCommand(in(), std::string(125, 'X'));
+    FAIL() << "the run went on";
+  } catch (const install::ProgramEnd& end) {
+    EXPECT_EQ(end.message,
+              "the command line is 125 characters long, and the command interpreter takes 124: " +
+                  std::string(125, 'X'));
+  }
   EXPECT_EQ(Row(2, 1, kAbortText.size()), kAbortText);
 }
 
