@@ -135,15 +135,15 @@ TEST_F(InstallDialogsTest, AWildcardEntryNeverBecomesAFileName) {
   WriteFile(dist / "GUIDE.DOC", "guide\r\n");
   fs::create_directory(driveC / "LOG-KRX");
   PtyScreen pty(Options());
-  ReachLocationDialog(pty);
+  ASSERT_TRUE(ReachLocationDialog(pty));
   pty.Press(tty::Enter);
   EnterDirectory(pty, "\\LOG*");
-  Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y");
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y"));
   ASSERT_TRUE(pty.WaitForText(25, "HIT ANY KEY")) << pty.Dump();
   EXPECT_TRUE(pty.Find("Cannot copy GUIDE.DOC - invalid character in a DOS name")) << pty.Dump();
   pty.Press("x");
-  Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "N");
-  Answer(pty, 10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N");
+  ASSERT_TRUE(Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "N"));
+  ASSERT_TRUE(Answer(pty, 10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N"));
   EXPECT_EQ(pty.WaitExit(), 4);  // the launcher cannot be written there either
   EXPECT_EQ(Snapshot(driveC.path()), (Tree{{"LOG-KRX", "(folder)"}})) << pty.Dump();
 }
@@ -169,13 +169,13 @@ TEST_F(InstallDialogsTest, ADriveThatCannotBeUsedIsNamedOnTheHostSide) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PtyScreen pty(InstallerOptions(dist.path(), driveC.path(), c.environment));
-    ReachLocationDialog(pty);
+    ASSERT_TRUE(ReachLocationDialog(pty));
     pty.Press(tty::Del);
     pty.Press(tty::Del);
     pty.Send("D:");
     pty.Press(tty::Enter);
     pty.Press(tty::Enter);
-    Answer(pty, 21, "MAKE NEW DIRECTORY (Y/N)?", "y");
+    ASSERT_TRUE(Answer(pty, 21, "MAKE NEW DIRECTORY (Y/N)?", "y"));
     EXPECT_EQ(pty.WaitExit(), 4);
     EXPECT_NE(pty.Output().find(c.line), std::string::npos) << pty.Output();
   }
