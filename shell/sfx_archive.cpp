@@ -32,30 +32,27 @@ void ReadNamesAsDos(archive* reader, const char* format) {
   archive_read_set_format_option(reader, format, "hdrcharset", kDosNameCharset);
 }
 
-// A ZIP reader that finds the directory at the end of what it reads.
-ArchiveReader OpenZipDirectory(ArchiveSource& source) {
+// A reader of one format on `source`, reading names as code page 437; null when it cannot open.
+ArchiveReader OpenWith(ArchiveSource& source, int (*support)(archive*), const char* format) {
   ArchiveReader reader(archive_read_new());
-  archive_read_support_format_zip_seekable(reader.get());
-  ReadNamesAsDos(reader.get(), "zip");
+  support(reader.get());
+  ReadNamesAsDos(reader.get(), format);
   if (!OpenArchiveOn(reader.get(), source)) return nullptr;
   return reader;
+}
+
+// A ZIP reader that finds the directory at the end of what it reads.
+ArchiveReader OpenZipDirectory(ArchiveSource& source) {
+  return OpenWith(source, archive_read_support_format_zip_seekable, "zip");
 }
 
 // A ZIP reader that walks the entries one after another from the start of what it reads.
 ArchiveReader OpenZipStream(ArchiveSource& source) {
-  ArchiveReader reader(archive_read_new());
-  archive_read_support_format_zip_streamable(reader.get());
-  ReadNamesAsDos(reader.get(), "zip");
-  if (!OpenArchiveOn(reader.get(), source)) return nullptr;
-  return reader;
+  return OpenWith(source, archive_read_support_format_zip_streamable, "zip");
 }
 
 ArchiveReader OpenLha(ArchiveSource& source) {
-  ArchiveReader reader(archive_read_new());
-  archive_read_support_format_lha(reader.get());
-  ReadNamesAsDos(reader.get(), "lha");
-  if (!OpenArchiveOn(reader.get(), source)) return nullptr;
-  return reader;
+  return OpenWith(source, archive_read_support_format_lha, "lha");
 }
 
 // Opens in `sfx` the archive `open` finds in the program from `start` on, and reads its first
