@@ -1,9 +1,11 @@
 #!/bin/sh
-# The unpacking benchmark (not a test): the command interpreter unpacking self-extracting
-# programs, side by side with unzip -o -q on the same programs in the same run: 10,000 small files
-# in one folder, 10,000 small files in 100 folders, and one 128 MiB entry.
+# The unpacking benchmark (not a test): self-extracting programs unpacked by the installer (in an
+# 80 x 25 pseudo-terminal, from the Y that starts the package to the pause after it) and by the
+# command interpreter alone, side by side with a durable unzip (unzip -o -q, then sync -f on the
+# folder) on the same programs in the same run: 10,000 small files in one folder, 10,000 small
+# files in 100 folders, and one 128 MiB entry.
 #
-#   bench/extract_bench.sh          needs cmake, ninja, zip, unzip, python3
+#   bench/extract_bench.sh          needs cmake, ninja, zip, unzip, python3, GNU time
 #
 # Builds a release build into build-bench/ (KRX_BENCH_BUILD to change), writes its files under
 # $TMPDIR (or /tmp) and removes them at the end. The machine should be otherwise idle: the
@@ -14,8 +16,10 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${KRX_BENCH_BUILD:-$ROOT/build-bench}
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKRX_TESTS=OFF >/dev/null
-ninja -C "$BUILD" -j2 extract_bench >/dev/null
+ninja -C "$BUILD" -j2 extract_bench installer >/dev/null
 HELPER=$BUILD/bin/extract_bench
+INSTALL=$BUILD/bin/krx-install
+PTY="python3 $ROOT/bench/pty_time.py"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/krx-bench-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT INT TERM
@@ -59,11 +63,12 @@ head -c 100663296 /dev/urandom | base64 -w 76 | head -c 134217728 >"$WORK/src/BI
 make_sfx BIG.EXE
 
 # best_of COMMAND...: the least wall time in seconds of three runs, each into an empty folder
-# $WORK/out (the commands name it).
+# $WORK/out (the commands name it). Every run starts with nothing dirty in the page cache, so that
+# each tool pays only for its own flushing.
 best_of() {
   best=
   for _ in 1 2 3; do
-    rm -rf "$WORK/out" && mkdir "$WORK/out"
+    rm -rf "$WORK/out" && mkdir "$WORK/out" && sync
     /usr/bin/time -f %e -o "$WORK/time" "$@" >/dev/null 2>&1 || true
     t=$(cat "$WORK/time")
     best=$(awk -v a="$t" -v b="${best:-$t}" 'BEGIN { print (a < b ? a : b) }')
@@ -71,16 +76,39 @@ best_of() {
   echo "$best"
 }
 
-printf '%-34s %10s %10s %7s\n' "archive" "krx" "unzip" "ratio"
+# installer_best NAME: the least of three times the installer takes in a pseudo-terminal, from the
+# Y that installs LOG-KRX (whose archive is NAME) into an empty C:\LOG-KRX to the pause after it
+# (its HIT ANY KEY ends in the last column, which the terminal gets after a change of mode).
+installer_best() {
+  rm -rf "$WORK/kit" && mkdir "$WORK/kit"
+  ln "$WORK/dist/$1" "$WORK/kit/LOGKRX.EXE"
+  best=
+  for _ in 1 2 3; do
+    rm -rf "$WORK/out" && mkdir "$WORK/out" && sync
+    t=$(cd "$WORK/kit" && KRX_DRIVE_C="$WORK/out" KRX_PRINTER="$WORK/printer" $PTY \
+      'open=HIT ANY KEY' 'key= ' 'wait=WHERE TO INSTALL' 'key=\r' 'key=\r' \
+      'wait=MAKE NEW DIRECTORY' 'key=Y' 'wait=install LOG-KRX' 'time=unpack:Y:HIT ANY KE' \
+      'end=\x03' -- "$INSTALL" | awk '$1 == "unpack" { print $2 }')
+    best=$(awk -v a="$t" -v b="${best:-$t}" 'BEGIN { printf "%.2f", (a < b ? a : b) }')
+  done
+  echo "$best"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
+printf '%-32s %9s %9s %9s %10s %10s\n' "archive" "installer" "interp." "unzip+sync" \
+  "installer/" "interp./"
 for name in FLAT.EXE TREE.EXE BIG.EXE; do
   cat "$WORK/dist/$name" >/dev/null  # warm page cache
-  ours=$(best_of "$HELPER" "$WORK/dist" "$name" "$WORK/out")
-  theirs=$(best_of unzip -o -q "$WORK/dist/$name" -d "$WORK/out")
+  installer=$(installer_best "$name")
+  alone=$(best_of "$HELPER" "$WORK/dist" "$name" "$WORK/out")
+  # The reference: unzip, then the folder's file system flushed.
+  theirs=$(best_of sh -c 'unzip -o -q "$1" -d "$2" && sync -f "$2"' sh "$WORK/dist/$name" "$WORK/out")
   case $name in
     FLAT.EXE) label="10,000 small files, one folder" ;;
     TREE.EXE) label="10,000 small files, 100 folders" ;;
     BIG.EXE) label="one 128 MiB entry" ;;
   esac
-  ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
-  printf '%-34s %9ss %9ss %6sx\n' "$label" "$ours" "$theirs" "$ratio"
+  printf '%-32s %8ss %8ss %9ss %9sx %9sx\n' "$label" "$installer" "$alone" "$theirs" \
+    "$(ratio "$installer" "$theirs")" "$(ratio "$alone" "$theirs")"
 done
