@@ -165,9 +165,11 @@ class PrintSpooler : public ::testing::Test {
                   "-s",
                   (root / "conf/cups-files.conf").string()};
     scheduler.emplace(start, root / "log/cupsd.out");
+    // lpstat -r ends with status 0 either way; its words tell.
     const bool up = WaitFor(
         [this] {
-          return !scheduler->Running() || Client({"lpstat", "-r"}).status == 0;
+          return !scheduler->Running() ||
+                 Client({"lpstat", "-r"}).output == "scheduler is running\n";
         },
         kSchedulerDeadline);
     ASSERT_TRUE(up && scheduler->Running())
@@ -192,12 +194,13 @@ class PrintSpooler : public ::testing::Test {
     std::map<int, std::string> byId;
     const bool done = WaitFor(
         [&] {
+          // Asked first: once no job is pending, every job's file is whole.
+          const HostRun pending = Client({"lpstat", "-o", std::string(kQueue)});
           byId.clear();
           for (const fs::directory_entry& job : fs::directory_iterator(jobs / "out")) {
             byId[std::stoi(job.path().filename().string().substr(4))] = ReadFile(job.path());
           }
-          const HostRun pending = Client({"lpstat", "-o", std::string(kQueue)});
-          return byId.size() >= count && pending.status == 0 && pending.output.empty();
+          return pending.status == 0 && pending.output.empty() && byId.size() >= count;
         },
         kSchedulerDeadline);
     EXPECT_TRUE(done) << "the queue printed " << byId.size() << " of " << count << " jobs\n"
