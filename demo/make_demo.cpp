@@ -49,12 +49,16 @@ std::string DosText(const fs::path& source) {
   return dos;
 }
 
-// A package's program: the real one is not part of the demo.
+// A package's program: the real one is not part of the demo. It names itself and the command
+// tail it was given, so that a run in DOS shows what a launcher passed it.
+std::string StandIn(std::string_view program, std::string_view note) {
+  return krx::demo::DosProgramShowingTail(
+      std::string(program) + " (demo kit stand-in: " + std::string(note) + "), command tail \"",
+      "\"", 0);
+}
+
 std::string StandIn(std::string_view program) {
-  return krx::demo::DosProgram(std::string(program) +
-                                   " (demo kit stand-in): the real program is "
-                                   "not part of the demo.",
-                               0);
+  return StandIn(program, "the real program is not part of the demo");
 }
 
 void MakeKit(const fs::path& texts, const fs::path& dist) {
@@ -70,9 +74,7 @@ void MakeKit(const fs::path& texts, const fs::path& dist) {
   WriteHostFile(dist / "LOGKRX.DOC", DosText(texts / "LOGKRX.DOC.txt"));
   WriteHostFile(dist / "RIGKRX.DOC", DosText(texts / "RIGKRX.DOC.txt"));
   WriteHostFile(dist / "VIEW-KRX.EXE",
-                krx::demo::DosProgram("VIEW-KRX (demo kit stand-in): on Linux, the viewer is the "
-                                      "VIEW-KRX program.",
-                                      0));
+                StandIn("VIEW-KRX", "on Linux, the viewer is the VIEW-KRX program"));
 }
 
 }  // namespace

@@ -16,7 +16,10 @@ case "$1" in
 esac
 
 build_packages=(cmake ninja-build g++ pkg-config libncurses-dev libarchive-dev)
-test_packages=(libgtest-dev libvterm-dev zip unzip p7zip-full jlha-utils groff-base clang clang-format)
+# dpkg-dev and lintian: the Debian package's test; dosbox and the CUPS packages: the end-to-end
+# tests that run the installed suite in DOSBox and print through a scheduler of their own.
+test_packages=(libgtest-dev libvterm-dev zip unzip p7zip-full jlha-utils groff-base clang clang-format
+  dpkg-dev lintian dosbox cups-daemon cups-client cups-bsd)
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

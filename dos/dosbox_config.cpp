@@ -1,0 +1,215 @@
+// Where the user's DOSBox mounts drive C:: the configuration file DOSBox reads for the user, and
+// the `mount c` command of its [autoexec] section, read as DOSBox reads it.
+#include "dos/dosbox_config.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace krx::dos {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kVersionedPrefix = "dosbox-";
+constexpr std::string_view kConfigSuffix = ".conf";
+constexpr std::string_view kStagingConfig = "dosbox/dosbox-staging.conf";
+constexpr std::string_view kFlatpakConfig =
+    ".var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf";
+// MOUNT's options that take a value; the others stand alone.
+constexpr std::array<std::string_view, 5> kValuedOptions = {"-t", "-size", "-freesize", "-label",
+                                                            "-usecd"};
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower;
+}
+
+std::string_view Trim(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// The words of a command line as DOSBox splits them: at blanks, a word opening with a quote
+// running to the next quote (or to the end of the line), the quotes taken off.
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = line.find_first_not_of(kBlanks, at)) != std::string_view::npos) {
+    std::size_t end;
+    if (line[at] == '"') {
+      end = line.find('"', at + 1);
+      words.emplace_back(line.substr(at + 1, end == std::string_view::npos ? end : end - at - 1));
+      if (end != std::string_view::npos) ++end;
+    } else {
+      end = line.find_first_of(kBlanks, at);
+      words.emplace_back(line.substr(at, end == std::string_view::npos ? end : end - at));
+    }
+    at = end;
+  }
+  return words;
+}
+
+// A version's parts for ordering: numbers by value, other parts by text ("0.74-3" after "0.74").
+std::vector<std::string> VersionParts(std::string_view version) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= version.size()) {
+    std::size_t end = version.find_first_of(".-", start);
+    if (end == std::string_view::npos) end = version.size();
+    parts.emplace_back(version.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+bool OlderVersion(std::string_view a, std::string_view b) {
+  const auto isNumber = [](const std::string& part) {
+    return !part.empty() &&
+           std::ranges::all_of(part, [](unsigned char c) { return std::isdigit(c); });
+  };
+  const auto numeric = [&isNumber](const std::string& part) {
+    return isNumber(part) ? std::stoull(part.substr(0, 18)) : 0;
+  };
+  return std::ranges::lexicographical_compare(VersionParts(a), VersionParts(b),
+                                              [&](const std::string& x, const std::string& y) {
+                                                if (isNumber(x) && isNumber(y))
+                                                  return numeric(x) < numeric(y);
+                                                return x < y;
+                                              });
+}
+
+// The newest dosbox-<version>.conf among a folder's names; empty when there is none.
+std::string NewestVersionedConfig(const std::vector<std::string>& names) {
+  std::string newest;
+  std::string newestVersion;
+  for (const std::string& name : names) {
+    if (!name.starts_with(kVersionedPrefix) || !name.ends_with(kConfigSuffix)) continue;
+    const std::string version = name.substr(
+        kVersionedPrefix.size(), name.size() - kVersionedPrefix.size() - kConfigSuffix.size());
+    if (version.empty()) continue;
+    if (newest.empty() || OlderVersion(newestVersion, version)) {
+      newest = name;
+      newestVersion = version;
+    }
+  }
+  return newest;
+}
+
+[[noreturn]] void Refuse(const fs::path& configFile, int line, std::string_view reason) {
+  throw DosBoxConfigError(configFile.string() + ":" + std::to_string(line) + ": " +
+                          std::string(reason));
+}
+
+// The C: a `mount` command's words (after the command's name) set: a folder, none for `-u`, or
+// nothing to say when the command is about another drive.
+struct MountOfC {
+  bool aboutC = false;
+  std::optional<fs::path> folder;
+};
+
+MountOfC ReadMount(const std::vector<std::string>& words, const fs::path& configFile, int line,
+                   const std::string& home) {
+  std::vector<std::string> arguments;
+  bool unmount = false;
+  for (std::size_t k = 1; k < words.size(); ++k) {
+    const std::string option = Lower(words[k]);
+    if (!option.starts_with('-')) {
+      arguments.push_back(words[k]);
+    } else if (std::ranges::find(kValuedOptions, option) != kValuedOptions.end()) {
+      ++k;  // its value
+    } else if (option == "-u") {
+      unmount = true;
+    }
+  }
+  if (arguments.empty()) return {};
+  const std::string drive = Lower(arguments[0]);
+  if (drive != "c" && drive != "c:") return {};
+  if (unmount) return {true, std::nullopt};
+  if (arguments.size() < 2) Refuse(configFile, line, "mount c names no folder");
+
+  std::string folder = arguments[1];
+  if (folder == "~" || folder.starts_with("~/")) {
+    if (home.empty()) Refuse(configFile, line, "mount c on " + folder + ", and HOME is not set");
+    folder = home + folder.substr(1);
+  }
+  if (!fs::path(folder).is_absolute()) {
+    Refuse(configFile, line,
+           "mount c on " + folder +
+               ", a folder not given from the root (/), so where it lies "
+               "depends on the folder DOSBox is started in");
+  }
+  return {true, fs::path(folder)};
+}
+
+}  // namespace
+
+std::vector<fs::path> DosBoxConfigCandidates(const DosBoxConfigHost& host) {
+  std::vector<fs::path> candidates;
+  if (!host.home.empty()) {
+    const fs::path folder = fs::path(host.home) / ".dosbox";
+    const std::string newest = NewestVersionedConfig(host.listFolder(folder));
+    if (!newest.empty()) candidates.push_back(folder / newest);
+  }
+  if (!host.xdgConfigHome.empty()) {
+    candidates.push_back(fs::path(host.xdgConfigHome) / kStagingConfig);
+  } else if (!host.home.empty()) {
+    candidates.push_back(fs::path(host.home) / ".config" / kStagingConfig);
+  }
+  if (!host.home.empty()) candidates.push_back(fs::path(host.home) / kFlatpakConfig);
+  return candidates;
+}
+
+std::optional<DosBoxDriveC> FindDosBoxDriveC(const DosBoxConfigHost& host) {
+  for (const fs::path& candidate : DosBoxConfigCandidates(host)) {
+    const ConfigFileText file = host.readFile(candidate);
+    if (!file.exists) continue;
+    if (!file.text) {
+      throw DosBoxConfigError(candidate.string() + ": cannot be read: " + file.reason);
+    }
+    return ParseDosBoxDriveC(*file.text, candidate, host.home);
+  }
+  return std::nullopt;
+}
+
+std::optional<DosBoxDriveC> ParseDosBoxDriveC(std::string_view text, const fs::path& configFile,
+                                              const std::string& home) {
+  std::optional<DosBoxDriveC> driveC;
+  bool inAutoexec = false;
+  int number = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = Trim(text.substr(start, end - start));
+    if (line.ends_with('\r')) line = Trim(line.substr(0, line.size() - 1));
+    start = end + 1;
+    ++number;
+    // DOSBox skips these lines in every section, [autoexec] too.
+    if (line.empty() || line.front() == '#' || line.front() == '%') continue;
+    if (line.front() == '[') {
+      const std::size_t close = line.find(']');
+      inAutoexec =
+          Lower(line.substr(1, close == std::string_view::npos ? close : close - 1)) == "autoexec";
+      continue;
+    }
+    if (!inAutoexec) continue;
+    if (line.front() == '@') line.remove_prefix(1);  // a batch line's "do not echo" mark
+    const std::vector<std::string> words = Words(line);
+    if (words.empty() || Lower(words[0]) != "mount") continue;
+    const MountOfC mount = ReadMount(words, configFile, number, home);
+    if (!mount.aboutC) continue;
+    if (mount.folder) {
+      driveC = DosBoxDriveC{*mount.folder, configFile, number};
+    } else {
+      driveC.reset();
+    }
+  }
+  return driveC;
+}
+
+}  // namespace krx::dos
