@@ -17,9 +17,9 @@ std::string Trimmed(const std::string& text) {
 std::vector<std::string> FailureReport(const std::vector<FailedCommand>& failed) {
   std::vector<std::string> lines;
   for (const FailedCommand& command : failed) {
-    const std::string reason = command.reason.empty()
+    const std::string reason = command.failures.empty()
                                    ? "exit status " + std::to_string(command.status)
-                                   : Trimmed(command.reason);
+                                   : Trimmed(command.failures.back().shown);
     lines.push_back("\"" + Cp437ToUtf8(Trimmed(command.commandLine)) +
                     "\" failed: " + Cp437ToUtf8(reason));
   }

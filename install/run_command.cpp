@@ -7,7 +7,6 @@
 #include "install/installer.h"
 #include "install/installer_texts.h"
 #include "shell/command_interpreter.h"
-#include "shell/failure_lines.h"
 
 namespace krx::install {
 
@@ -62,16 +61,17 @@ int RunCommand(Installer& in, std::string_view commandLine) {
     shown = now;
     Refresh(in.con);
   };
-  std::string lastFailure;
-  const int status = shell::RunLine(
+  shell::Outcome outcome = shell::RunLine(
       in.dos, commandLine,
       [&](std::string_view line) {
-        if (shell::ReportsFailure(line)) lastFailure = line;
         PrintText(in.con, line, true);
         keepUp();
       },
       keepUp);
-  if (status != 0) in.failedCommands.push_back({std::string(commandLine), status, lastFailure});
+  const int status = outcome.Status();
+  if (status != 0) {
+    in.failedCommands.push_back({std::string(commandLine), status, std::move(outcome.failures)});
+  }
   return status;
 }
 

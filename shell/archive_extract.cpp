@@ -14,8 +14,8 @@
 #include "base/cp437.h"
 #include "dos/dos_path.h"
 #include "dos/tree_writer.h"
+#include "shell/detail/shell_texts.h"
 #include "shell/entry_name.h"
-#include "shell/shell_texts.h"
 
 namespace krx::shell {
 
@@ -30,17 +30,16 @@ struct Extraction {
   archive* reader;
   dos::TreeWriter& writer;
   bool replace;
-  const Output& out;
-  const Progress& progress;
+  CommandRun& run;
   int unpacked = 0;
-  bool trouble = false;
 };
 
 enum class Next { kGoOn, kStop };
 
-void Report(Extraction& x, std::string_view what, std::string_view name, std::string_view why) {
-  x.out(std::string(what) + std::string(name) + " - " + std::string(why));
-  x.trouble = true;
+// `host`: the system's error behind `why`, where there is one.
+void Report(Extraction& x, std::string_view what, std::string_view name, std::string_view why,
+            std::error_code host = {}) {
+  x.run.Fail(std::string(what) + std::string(name) + " - " + std::string(why), name, why, host);
 }
 
 // The reader's message as one line: some end in a line feed, which would leave an empty row.
@@ -54,7 +53,7 @@ std::string ArchiveError(archive* reader) {
 }
 
 void ReportKept(Extraction& x, std::string_view name) {
-  x.out("  " + std::string(name) + std::string(kNotReplaced));
+  x.run.Show("  " + std::string(name) + std::string(kNotReplaced));
 }
 
 // Reports an entry that could not be put where it belongs: refused when the way there is barred,
@@ -70,7 +69,7 @@ void ReportPlaceError(Extraction& x, std::string_view what, std::string_view nam
   } else if (error == std::errc::file_exists) {
     ReportKept(x, name);
   } else {
-    Report(x, what, name, error.message());
+    Report(x, what, name, error.message(), error);
   }
 }
 
@@ -107,16 +106,16 @@ Next UnpackFile(Extraction& x, archive_entry* entry, const std::vector<std::stri
       return got == ARCHIVE_FATAL ? Next::kStop : Next::kGoOn;
     }
     if (file.Write(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
-    if (x.progress) x.progress();
+    if (x.run.progress) x.run.progress();
   }
   const std::error_code error = file.Commit(ifExists, dos::Flush::kWithCommand);
   if (!error) {
     ++x.unpacked;
-    x.out(std::string(kUnpacked) + std::string(name));
+    x.run.Show(std::string(kUnpacked) + std::string(name));
   } else if (error == std::errc::file_exists && !x.replace) {
     ReportKept(x, name);
   } else {
-    Report(x, kCannotWrite, name, error.message());
+    Report(x, kCannotWrite, name, error.message(), error);
   }
   return Next::kGoOn;
 }
@@ -155,31 +154,33 @@ Next UnpackEntry(Extraction& x, archive_entry* entry) {
 
 }  // namespace
 
-int ExtractArchive(dos::DosWorld& world, SfxArchive& archive, const dos::Resolved& target,
-                   bool replace, const Output& out, const Progress& progress) {
+void ExtractArchive(CommandRun& run, SfxArchive& archive, const dos::Resolved& target,
+                    bool replace) {
   std::unique_ptr<dos::TreeWriter> writer;
   try {
-    writer = world.WriteBelow(target);
+    writer = run.world.WriteBelow(target);
   } catch (const dos::DosError&) {
-    out(std::string(kPathNotFound) + target.DosPath());
-    return 1;
+    run.FailWith(kPathNotFound, target.DosPath());
+    return;
   }
-  Extraction x{archive.reader.get(), *writer, replace, out, progress};
+  Extraction x{archive.reader.get(), *writer, replace, run};
   bool damaged = false;
   for (;;) {
     archive_entry* entry = nullptr;
     const int status = NextEntry(archive, &entry);
     if (status == ARCHIVE_EOF) break;
     if (status < ARCHIVE_WARN) {
-      out(std::string(kArchiveDamaged) + ArchiveError(x.reader));
+      const std::string why = ArchiveError(x.reader);
+      run.Fail(std::string(kArchiveDamaged) + why, run.command, why);
       damaged = true;
       break;
     }
     if (UnpackEntry(x, entry) == Next::kStop) break;
   }
-  if (archive.endMissing && !damaged) out(std::string(kArchiveDamaged) + std::string(kEndMissing));
-  out(std::string(kCountIndent) + std::to_string(x.unpacked) + std::string(kFilesUnpacked));
-  return x.trouble || damaged || archive.endMissing ? 1 : 0;
+  if (archive.endMissing && !damaged) {
+    run.Fail(std::string(kArchiveDamaged) + std::string(kEndMissing), run.command, kEndMissing);
+  }
+  run.Show(std::string(kCountIndent) + std::to_string(x.unpacked) + std::string(kFilesUnpacked));
 }
 
 }  // namespace krx::shell

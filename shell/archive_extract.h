@@ -2,7 +2,7 @@
 #pragma once
 
 #include "dos/dos_world.h"
-#include "shell/command_interpreter.h"
+#include "shell/detail/commands.h"
 #include "shell/sfx_archive.h"
 
 namespace krx::shell {
@@ -11,9 +11,9 @@ namespace krx::shell {
 // only when `replace`, and otherwise kept and reported. Entries that would land outside the
 // target (absolute names, drive letters, ".." parts, links in the archive or in the folder) and
 // entries that are not plain files or folders are refused and reported. Each file appears under
-// its name only once completely written. Returns the exit status: 0 when every entry was
-// unpacked or kept, 1 when any was refused, could not be written, or the archive is damaged.
-int ExtractArchive(dos::DosWorld& world, SfxArchive& archive, const dos::Resolved& target,
-                   bool replace, const Output& out, const Progress& progress);
+// its name only once completely written. An entry refused or not written and a damaged archive
+// are failures of the run.
+void ExtractArchive(CommandRun& run, SfxArchive& archive, const dos::Resolved& target,
+                    bool replace);
 
 }  // namespace krx::shell

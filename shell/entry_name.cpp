@@ -3,7 +3,7 @@
 
 #include "base/cp437.h"
 #include "dos/dos_path.h"
-#include "shell/shell_texts.h"
+#include "shell/detail/shell_texts.h"
 
 namespace krx::shell {
 

@@ -1,15 +1,13 @@
 // Running a program named on the command line: self-extracting archives are unpacked.
-#include "shell/program_command.h"
-
 #include <array>
 #include <optional>
 
 #include "dos/dos_path.h"
 #include "dos/wildcard.h"
 #include "shell/archive_extract.h"
-#include "shell/command_words.h"
+#include "shell/detail/commands.h"
+#include "shell/detail/shell_texts.h"
 #include "shell/sfx_archive.h"
-#include "shell/shell_texts.h"
 
 namespace krx::shell {
 
@@ -38,13 +36,13 @@ std::optional<dos::DirEntry> FindProgram(const dos::DosWorld& world, const std::
 
 }  // namespace
 
-int RunProgram(dos::DosWorld& world, std::span<const std::string> words, const Output& out,
-               const Progress& progress) {
+void RunProgram(CommandRun& run, std::span<const std::string> words) {
+  const dos::DosWorld& world = run.world;
   const auto program = FindProgram(world, words.front());
   const auto archive = program ? OpenSelfExtractor(world.OpenFile(*program)) : nullptr;
   if (!archive) {
-    out(kBadCommand);
-    return 1;
+    run.Fail(std::string(kBadCommand), words.front(), kBadCommand);
+    return;
   }
 
   bool replace = false;
@@ -59,11 +57,12 @@ int RunProgram(dos::DosWorld& world, std::span<const std::string> words, const O
   const std::string target = folder.value_or(std::string(kCurrentFolder));
   const auto where = world.Resolve(dos::WithoutTrailingSeparators(target));
   if (!where || !where->Writable() || where->kind != dos::EntryKind::kDirectory) {
-    out(std::string(kPathNotFound) + target);
-    return 1;
+    run.FailWith(kPathNotFound, target);
+    return;
   }
-  out(std::string(kUnpacking) + program->name + std::string(kUnpackingInto) + where->DosPath());
-  return ExtractArchive(world, *archive, *where, replace, out, progress);
+  run.Show(std::string(kUnpacking) + program->name + std::string(kUnpackingInto) +
+           where->DosPath());
+  ExtractArchive(run, *archive, *where, replace);
 }
 
 }  // namespace krx::shell

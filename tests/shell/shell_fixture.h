@@ -48,9 +48,11 @@ class ShellFixture : public ::testing::Test {
 
   CommandResult Run(std::string_view line, const shell::Progress& progress = {}) {
     CommandResult result;
-    result.status = shell::RunLine(
-        world(), line, [&result](std::string_view text) { result.lines.emplace_back(text); },
-        progress);
+    result.status =
+        shell::RunLine(
+            world(), line, [&result](std::string_view text) { result.lines.emplace_back(text); },
+            progress)
+            .Status();
     return result;
   }
 
