@@ -13,8 +13,8 @@
 #include <set>
 #include <string>
 
-#include "dos/atomic_file.h"
-#include "dos/host_file.h"
+#include "dos/drive.h"
+#include "dos/read_only_file.h"
 #include "fuzz/drives_place.h"
 #include "shell/command_interpreter.h"
 #include "shell/sfx_archive.h"

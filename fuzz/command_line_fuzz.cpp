@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/atomic_file.h"
+#include "dos/drive.h"
 #include "fuzz/drives_place.h"
 #include "shell/command_interpreter.h"
 #include "shell/detail/commands.h"

@@ -13,7 +13,7 @@
 
 #include "base/cp437.h"
 #include "dos/dos_path.h"
-#include "dos/tree_writer.h"
+#include "dos/drive.h"
 #include "shell/detail/shell_texts.h"
 #include "shell/entry_name.h"
 
@@ -28,7 +28,7 @@ constexpr int kFormatError = EILSEQ;
 
 struct Extraction {
   archive* reader;
-  dos::TreeWriter& writer;
+  dos::Writer& writer;
   bool replace;
   CommandRun& run;
   int unpacked = 0;
@@ -82,13 +82,12 @@ void MakeFolder(Extraction& x, const std::vector<std::string>& parts, std::strin
 Next UnpackFile(Extraction& x, archive_entry* entry, const std::vector<std::string>& parts,
                 std::string_view name) {
   const dos::IfExists ifExists = x.replace ? dos::IfExists::kReplace : dos::IfExists::kKeep;
-  const dos::HostResult<std::unique_ptr<dos::AtomicFile>> created =
-      x.writer.CreateFile(parts, ifExists);
+  const dos::Result<std::unique_ptr<dos::NewFile>> created = x.writer.CreateFile(parts, ifExists);
   if (!created.ok()) {
     ReportPlaceError(x, kCannotWrite, name, created.error);
     return Next::kGoOn;
   }
-  dos::AtomicFile& file = *created.value;
+  dos::NewFile& file = *created.value;
   if (archive_entry_mtime_is_set(entry)) {
     // The reader gives a DOS time as local time, as DOS kept it.
     file.SetModificationTime({archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)});
@@ -154,16 +153,13 @@ Next UnpackEntry(Extraction& x, archive_entry* entry) {
 
 }  // namespace
 
-void ExtractArchive(CommandRun& run, SfxArchive& archive, const dos::Resolved& target,
-                    bool replace) {
-  std::unique_ptr<dos::TreeWriter> writer;
-  try {
-    writer = run.world.WriteBelow(target);
-  } catch (const dos::DosError&) {
+void ExtractArchive(CommandRun& run, SfxArchive& archive, dos::Writer& writer,
+                    const dos::Resolved& target, bool replace) {
+  if (writer.MakeFolder({})) {
     run.FailWith(kPathNotFound, target.DosPath());
     return;
   }
-  Extraction x{archive.reader.get(), *writer, replace, run};
+  Extraction x{archive.reader.get(), writer, replace, run};
   bool damaged = false;
   for (;;) {
     archive_entry* entry = nullptr;

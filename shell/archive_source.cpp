@@ -11,7 +11,7 @@ namespace {
 
 la_ssize_t Read(archive* reader, void* data, const void** buffer) {
   ArchiveSource& source = *static_cast<ArchiveSource*>(data);
-  const dos::HostResult<size_t> got =
+  const dos::Result<size_t> got =
       source.file->ReadSome(source.start + source.position, source.block);
   if (!got.ok()) {
     archive_set_error(reader, got.error.value(), "%s", got.error.message().c_str());

@@ -41,10 +41,11 @@ void RunCommand(CommandRun& run, const std::vector<std::string>& words) {
 }  // namespace
 
 void CommandRun::Fail(std::string shown, std::string_view concerned, std::string_view reason,
-                      std::error_code host) {
+                      std::error_code error) {
   out(shown);
+  const bool fromHost = error && error.category() == std::generic_category();
   outcome.failures.push_back(Failure{command, std::string(concerned), std::string(reason),
-                                     host ? host.message() : std::string(), std::move(shown)});
+                                     fromHost ? error.message() : std::string(), std::move(shown)});
 }
 
 void CommandRun::FailWith(std::string_view text, std::string_view concerned) {

@@ -1,5 +1,6 @@
 // COPY: copies files matching a name or wildcard into a folder or onto a file.
 #include "dos/dos_path.h"
+#include "dos/drive.h"
 #include "shell/detail/commands.h"
 #include "shell/detail/shell_texts.h"
 
@@ -38,11 +39,14 @@ void CopyCommand(CommandRun& run, std::span<const std::string> args) {
     run.FailWith(kPathNotFound, target);
     return Finish(run, 0);
   }
-  if (!where->Writable()) {
+  const bool intoFolder = where->kind == dos::EntryKind::kDirectory;
+  // Nothing is opened or made yet; a drive that takes no writes refuses at once.
+  const dos::Result<std::unique_ptr<dos::Writer>> writer =
+      intoFolder ? world.WriteBelow(*where) : world.WriteBeside(*where);
+  if (!writer.ok()) {
     run.FailWith(kAccessDenied, target);
     return Finish(run, 0);
   }
-  const bool intoFolder = where->kind == dos::EntryKind::kDirectory;
   if (!intoFolder && dos::IsPathSeparator(target.back())) {
     run.FailWith(kPathNotFound, target);
     return Finish(run, 0);
@@ -66,11 +70,10 @@ void CopyCommand(CommandRun& run, std::span<const std::string> args) {
       run.Fail(std::string(kCopiedOntoItself), shown, kCopiedOntoItself);
       continue;
     }
-    try {
-      world.CopyFile(file, *destination, run.progress);
-    } catch (const dos::DosError& failure) {
-      run.Fail(std::string(kCannotCopy) + shown + " - " + failure.reason(), shown,
-               failure.reason());
+    const std::string name = intoFolder ? file.name : where->parts.back();
+    if (const std::error_code error = world.CopyFile(file, *writer.value, name, run.progress)) {
+      run.Fail(std::string(kCannotCopy) + shown + " - " + error.message(), shown, error.message(),
+               error);
       continue;
     }
     ++copied;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "dos/dos_path.h"
+#include "dos/drive.h"
 #include "dos/wildcard.h"
 #include "shell/archive_extract.h"
 #include "shell/detail/commands.h"
@@ -27,9 +28,8 @@ std::optional<dos::DirEntry> FindProgram(const dos::DosWorld& world, const std::
     }
   }
   for (const std::string& candidate : candidates) {
-    for (dos::DirEntry& entry : world.Find(candidate, dos::kHidden | dos::kSystem)) {
-      if (entry.place) return std::move(entry);
-    }
+    std::vector<dos::DirEntry> found = world.Find(candidate, dos::kHidden | dos::kSystem);
+    if (!found.empty()) return std::move(found.front());
   }
   return std::nullopt;
 }
@@ -56,13 +56,15 @@ void RunProgram(CommandRun& run, std::span<const std::string> words) {
   }
   const std::string target = folder.value_or(std::string(kCurrentFolder));
   const auto where = world.Resolve(dos::WithoutTrailingSeparators(target));
-  if (!where || !where->Writable() || where->kind != dos::EntryKind::kDirectory) {
+  const auto writer =
+      where ? world.WriteBelow(*where) : dos::Result<std::unique_ptr<dos::Writer>>{nullptr, {}};
+  if (!where || !writer.ok() || where->kind != dos::EntryKind::kDirectory) {
     run.FailWith(kPathNotFound, target);
     return;
   }
   run.Show(std::string(kUnpacking) + program->name + std::string(kUnpackingInto) +
            where->DosPath());
-  ExtractArchive(run, *archive, *where, replace);
+  ExtractArchive(run, *archive, *writer.value, *where, replace);
 }
 
 }  // namespace krx::shell

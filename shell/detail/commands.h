@@ -21,10 +21,10 @@ struct CommandRun {
   Outcome outcome;
 
   void Show(std::string_view line) const { out(line); }
-  // Shows `shown` and keeps it as a failure concerning `concerned`, for `reason`; `host` is the
-  // system's error where it had a say.
+  // Shows `shown` and keeps it as a failure concerning `concerned`, for `reason`; `error` is the
+  // error behind it, if any, kept as the host's reason when it is the system's.
   void Fail(std::string shown, std::string_view concerned, std::string_view reason,
-            std::error_code host = {});
+            std::error_code error = {});
   // Fails with a message of a fixed text ("File not found - ") and the name it concerns.
   void FailWith(std::string_view text, std::string_view concerned);
 };

@@ -163,6 +163,7 @@ TEST_F(RunCommandTest, EveryFailureOfACommandIsKept) {
     const std::string name = i == 0 ? "A.DOC" : "B.DOC";
     EXPECT_EQ(failures[i].command, "COPY");
     EXPECT_EQ(failures[i].concerned, name);
+    EXPECT_EQ(failures[i].hostReason, "Is a directory");
     EXPECT_EQ(failures[i].shown, "Cannot copy " + name + " - Is a directory");
   }
   EXPECT_EQ(

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/atomic_file.h"
 #include "dos/dos_world.h"
+#include "dos/drive.h"
 #include "shell/command_interpreter.h"
 #include "tests/support/host_tree.h"
 #include "tests/support/temp_dir.h"
