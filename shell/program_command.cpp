@@ -5,7 +5,6 @@
 #include "dos/dos_path.h"
 #include "dos/drive.h"
 #include "dos/wildcard.h"
-#include "shell/archive_extract.h"
 #include "shell/detail/commands.h"
 #include "shell/detail/shell_texts.h"
 #include "shell/sfx_archive.h"

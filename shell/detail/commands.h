@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "dos/dos_world.h"
+#include "dos/drive.h"
 #include "shell/command_interpreter.h"
 
 namespace krx::shell {
+
+struct SfxArchive;
 
 // One command's run: the world it works in, where its lines go, and the failures it meets.
 struct CommandRun {
@@ -41,6 +44,26 @@ void CopyCommand(CommandRun& run, std::span<const std::string> args);
 // when there is none); "-o" in any case anywhere among the arguments replaces existing files.
 // Anything else: "Bad command or file name".
 void RunProgram(CommandRun& run, std::span<const std::string> words);
+
+// Unpacks every acceptable entry through `writer` into the existing folder `target`; existing files
+// are replaced only when `replace`, and otherwise kept and reported. Entries that would land
+// outside the target (absolute names, drive letters, ".." parts, links in the archive or in the
+// folder) and entries that are not plain files or folders are refused and reported. Each file
+// appears under its name only once completely written. An entry refused or not written and a
+// damaged archive are failures of the run.
+void ExtractArchive(CommandRun& run, SfxArchive& archive, dos::Writer& writer,
+                    const dos::Resolved& target, bool replace);
+
+struct EntryPath {
+  std::string shown;               // the name in CP437, as messages show it
+  std::vector<std::string> parts;  // CP437 names below the target folder; no "." or ".." parts
+  std::string_view refusal;        // empty when the name may be used
+};
+
+// Checks an entry name (UTF-8): `\` and `/` both separate; names with characters CP437 lacks
+// (which would turn into `?` and merge with others), absolute names, drive letters, ".." parts
+// and wildcards are refused, "." and empty parts are dropped.
+EntryPath CheckEntryName(std::string_view utf8Name);
 
 // The words of a command line: runs of characters between blanks and tabs. Nothing else in the
 // line has a meaning (no redirection, pipes, variables or separators), so text typed into a

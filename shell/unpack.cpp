@@ -1,5 +1,5 @@
-// Unpacking a self-extracting program's archive into a target folder, entry by entry.
-#include "shell/archive_extract.h"
+// Unpacking a self-extracting program's archive into a target folder, entry by entry: where each
+// entry's name asks to be put, or why it may not be, and writing it there.
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -14,10 +14,47 @@
 #include "base/cp437.h"
 #include "dos/dos_path.h"
 #include "dos/drive.h"
+#include "shell/detail/commands.h"
 #include "shell/detail/shell_texts.h"
-#include "shell/entry_name.h"
+#include "shell/sfx_archive.h"
 
 namespace krx::shell {
+
+EntryPath CheckEntryName(std::string_view utf8Name) {
+  EntryPath path{Utf8ToCp437(utf8Name), {}, {}};
+  const std::string_view name = path.shown;
+  if (Cp437ToUtf8(name) != utf8Name) {
+    path.refusal = kNotDosName;
+    return path;
+  }
+  if (!name.empty() && dos::IsPathSeparator(name.front())) {
+    path.refusal = kAbsoluteName;
+    return path;
+  }
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = start;
+    while (end < name.size() && !dos::IsPathSeparator(name[end])) ++end;
+    const std::string_view part = name.substr(start, end - start);
+    if (part.find(':') != std::string_view::npos) {
+      path.refusal = kDriveInName;
+      break;
+    }
+    if (part == "..") {
+      path.refusal = kParentInName;
+      break;
+    }
+    if (part.find_first_of("*?") != std::string_view::npos) {
+      path.refusal = kWildcardInName;
+      break;
+    }
+    if (!part.empty() && part != ".") path.parts.emplace_back(part);
+    start = end + 1;
+  }
+  if (path.refusal.empty() && path.parts.empty()) path.refusal = kEmptyName;
+  if (!path.refusal.empty()) path.parts.clear();
+  return path;
+}
 
 namespace {
 
