@@ -20,8 +20,10 @@ int main(int argc, char** argv) {
   setup.environment = {{"KRX_DRIVE_C", argv[3]}};
   setup.currentDirectory = argv[1];
   krx::dos::DosWorld world(setup);
-  return krx::shell::RunLine(world, std::string(argv[2]) + " C:\\ -o", [](std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-  });
+  return krx::shell::RunLine(world, std::string(argv[2]) + " C:\\ -o",
+                             [](std::string_view line) {
+                               std::fwrite(line.data(), 1, line.size(), stdout);
+                               std::fputc('\n', stdout);
+                             })
+      .Status();
 }

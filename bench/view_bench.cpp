@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "console/memory_backend.h"
-#include "dos/host_file.h"
+#include "dos/read_only_file.h"
 #include "view/draw_page.h"
 #include "view/find.h"
 #include "view/moves.h"

@@ -1,4 +1,5 @@
-// The DOS world: drives, current directories, path resolution and directory search.
+// The DOS world: drives, current directories, path resolution, directory search, the DOS
+// environment, and what messages say of the host side.
 #include "dos/dos_world.h"
 
 #include <time.h>
@@ -7,14 +8,12 @@
 #include <cstring>
 
 #include "base/ascii_upper.h"
-#include "dos/command_drive.h"
-#include "dos/dos_environment.h"
+#include "dos/detail/drives.h"
+#include "dos/detail/host_setup.h"
+#include "dos/detail/world_notes.h"
 #include "dos/dos_name.h"
 #include "dos/dos_path.h"
 #include "dos/drive.h"
-#include "dos/host_drive.h"
-#include "dos/host_error.h"
-#include "dos/mount_table.h"
 #include "dos/wildcard.h"
 
 namespace krx::dos {
@@ -67,6 +66,33 @@ DosError::DosError(std::string operation, std::string dosPath, std::string reaso
 
 std::string DosError::Describe(std::string_view shownPath) const {
   return RefusalLine(operation_, shownPath, reason_, hostNote_);
+}
+
+namespace {
+
+class DriveErrorCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "drive"; }
+  std::string message(int value) const override {
+    switch (static_cast<DriveError>(value)) {
+      case DriveError::kInvalidPath:
+        return "invalid path";
+      case DriveError::kInvalidDrive:
+        return "invalid drive";
+      case DriveError::kLeadsOutside:
+        return "the path leads outside the drive";
+      case DriveError::kInvalidName:
+        return "invalid character in a DOS name";
+    }
+    return "drive error " + std::to_string(value);
+  }
+};
+
+}  // namespace
+
+std::error_code make_error_code(DriveError error) {
+  static const DriveErrorCategory category;
+  return {static_cast<int>(error), category};
 }
 
 std::string Resolved::DosPath() const { return DrivePrefix(drive) + JoinDirectory(parts); }
@@ -172,6 +198,56 @@ std::vector<DirEntry> DosWorld::ListDirectory(std::string_view dosFolder) const 
   std::vector<DirEntry> entries = target->medium->List(target->parts);
   SortByName(entries);
   return entries;
+}
+
+std::string DosWorld::GetEnv(std::string_view name) const {
+  const auto it = env_.find(UpperCaseDos(name));
+  return it == env_.end() ? std::string() : it->second;
+}
+
+void DosWorld::SetEnv(std::string_view name, std::string_view value) {
+  if (value.empty()) {
+    env_.erase(UpperCaseDos(name));
+  } else {
+    env_[UpperCaseDos(name)] = std::string(value);
+  }
+}
+
+Unresolved WhyUnresolved(const DosWorld& world, std::string_view dosPath) {
+  const auto parsed = ParseDosPath(dosPath);
+  if (!parsed) return {DriveError::kInvalidPath, {}};
+  const char drive = parsed->drive != 0 ? parsed->drive : world.CurrentDrive();
+  if (!world.DriveValid(drive)) return {DriveError::kInvalidDrive, world.DriveTrouble(drive)};
+  return {DriveError::kLeadsOutside, {}};
+}
+
+std::string HostPathNote(const Resolved& where) {
+  const std::filesystem::path path = where.place->drive->HostPath(*where.place);
+  return path.empty() ? std::string() : "host path " + path.string();
+}
+
+std::string HostNote(const DosWorld& world, std::string_view dosPath) {
+  if (const auto resolved = world.Resolve(dosPath)) return HostPathNote(*resolved);
+  const Unresolved why = WhyUnresolved(world, dosPath);
+  return why.hostNote.empty() ? why.reason.message() : why.hostNote;
+}
+
+bool FileExists(const DosWorld& world, std::string_view name) {
+  if (name.empty()) return false;
+  for (const DirEntry& entry : world.Find(name, kHidden | kSystem)) {
+    if ((entry.attr & kDirectory) == 0) return true;
+  }
+  return false;
+}
+
+bool DirectoryExists(const DosWorld& world, std::string_view path) {
+  if (path.empty()) return false;
+  if (path == "\\") return world.DriveValid(world.CurrentDrive());
+  if (path.size() == 3 && path[1] == ':') return world.DriveValid(path[0]);
+  for (const DirEntry& entry : world.Find(path, kHidden | kSystem | kDirectory)) {
+    if ((entry.attr & kDirectory) != 0) return true;
+  }
+  return false;
 }
 
 std::tm DosWorld::LocalTime() const {

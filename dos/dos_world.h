@@ -4,8 +4,9 @@
 // dos/ is the one owner of host files: the layers above get entries, resolved paths and file
 // objects, never a host path, and no DOS path can name a host file outside the mounted folders.
 //
-// Errors: operations that change a drive throw DosError; questions (Resolve, Find, OpenFile, ...)
-// answer with an empty result instead.
+// Failures (see dos/result.h): the changes a program cannot go on without throw DosError; the
+// writes a command makes (CopyFile, WriteBelow) give their failure back as a value; questions
+// (Resolve, Find, OpenFile, ...) answer with an empty result.
 #pragma once
 
 #include <array>
@@ -21,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/pending_sync.h"
+#include "dos/result.h"
 
 namespace krx::dos {
 
@@ -55,14 +56,14 @@ enum Attr : uint8_t {
 
 enum class EntryKind { kMissing, kFile, kDirectory };
 
-// Where an entry lies on the host; only dos/ reads it (see dos/host_place.h).
-struct HostPlace;
+// Where an entry lies on its drive; only the drive reads it (see dos/drive.h).
+struct Place;
 
 struct DirEntry {
   std::string name;  // CP437, as the host names it (case kept)
   uint8_t attr = 0;
   uint64_t size = 0;
-  std::shared_ptr<const HostPlace> place;  // null on the virtual drive Z:
+  std::shared_ptr<const Place> place;
 };
 
 // Where a DOS path leads.
@@ -70,11 +71,9 @@ struct Resolved {
   char drive = 'C';                // 'A'..'Z'
   std::vector<std::string> parts;  // CP437 parts below the drive root, matched case-insensitively
                                    // against existing names; a part not found is kept as given
-  EntryKind kind = EntryKind::kMissing;    // what is there now (a link inside the drive followed)
-  std::shared_ptr<const HostPlace> place;  // null on the virtual drive Z:
-  std::string DosPath() const;             // "C:\HAM\LOG"
-  // False on the read-only virtual drive Z:.
-  bool Writable() const { return place != nullptr; }
+  EntryKind kind = EntryKind::kMissing;  // what is there now (a link inside the drive followed)
+  std::shared_ptr<const Place> place;
+  std::string DosPath() const;  // "C:\HAM\LOG"
 };
 
 // Host environment the world is made from (injected for tests).
@@ -86,7 +85,7 @@ HostSetup HostSetupFromProcess();
 
 class Drive;
 class ReadOnlyFile;
-class TreeWriter;
+class Writer;
 
 class DosWorld {
  public:
@@ -129,14 +128,15 @@ class DosWorld {
   // Writes a text file of CR LF lines through a temporary name in the same folder, then renames
   // it into place (replacing an old file only once the new one is complete). Throws DosError.
   void WriteTextFile(std::string_view dosPath, const std::vector<std::string>& lines);
-  // Copies a file onto `target` (a file name DOS accepts; an old file there is replaced only once
-  // the copy is complete), keeping its time. `betweenBlocks` is called after each block; what it
-  // throws ends the copy, leaving no trace of it. Throws DosError.
-  void CopyFile(const DirEntry& from, const Resolved& target,
-                const std::function<void()>& betweenBlocks = {});
-  // A writer that unpacks files and folders below the existing folder `folder`; throws DosError
-  // when the folder cannot be opened.
-  std::unique_ptr<TreeWriter> WriteBelow(const Resolved& folder);
+  // A writer below the existing folder `folder`, or beside the entry `entry` (in the folder that
+  // holds it), from the drive it is on; a drive that takes no writes refuses (EROFS).
+  Result<std::unique_ptr<Writer>> WriteBelow(const Resolved& folder) const;
+  Result<std::unique_ptr<Writer>> WriteBeside(const Resolved& entry) const;
+  // Copies a file through `into` as `name` (a file name DOS accepts; an old file there is replaced
+  // only once the copy is complete), keeping its time. `betweenBlocks` is called after each block;
+  // what it throws ends the copy, leaving no trace of it.
+  std::error_code CopyFile(const DirEntry& from, Writer& into, std::string_view name,
+                           const std::function<void()>& betweenBlocks = {}) const;
   // New files from copying and unpacking reach the disk here, once per command rather than once
   // per file (a file that replaces another is flushed before it does). The first failure.
   std::error_code FlushWrites();
@@ -160,7 +160,6 @@ class DosWorld {
   std::array<DriveState, 26> drives_;
   char current_ = 'C';
   std::map<std::string, std::string> env_;
-  PendingSync pendingSync_;
 };
 
 // For messages: where a DOS path leads on the host ("host path /srv/c/LOG-KRX"), or why it leads

@@ -1,14 +1,12 @@
 // A drive on a host folder.
-#include "dos/host_drive.h"
-
 #include <sys/stat.h>
 
 #include <climits>
 #include <cstdlib>
 #include <system_error>
 
+#include "dos/detail/host_writes.h"
 #include "dos/dos_name.h"
-#include "dos/folder_listing.h"
 
 namespace krx::dos {
 namespace {
@@ -26,7 +24,7 @@ std::vector<std::string> With(std::vector<std::string> names, const std::string&
 }
 
 std::vector<std::string> HostNames(const fs::path& folder) {
-  const HostResult<HostFolder> opened = HostFolder::Open(folder);
+  const Result<HostFolder> opened = HostFolder::Open(folder);
   return opened.ok() ? opened.value.Names() : std::vector<std::string>{};
 }
 
@@ -95,7 +93,7 @@ bool CouldBeMade(const fs::path& folder) {
 HostDrive::HostDrive(fs::path root, bool createWhenUsed)
     : root_(std::move(root)), createWhenUsed_(createWhenUsed) {}
 
-HostResult<fs::path> HostDrive::RealRoot() const {
+Result<fs::path> HostDrive::RealRoot() const {
   const auto real = RealPath(root_);
   if (!real) return {{}, LastError()};
   struct stat info {};
@@ -104,21 +102,21 @@ HostResult<fs::path> HostDrive::RealRoot() const {
   return {*real, {}};
 }
 
-HostResult<fs::path> HostDrive::RootToRead() const {
-  HostResult<fs::path> real = RealRoot();
+Result<fs::path> HostDrive::RootToRead() const {
+  Result<fs::path> real = RealRoot();
   if (!real.ok() && createWhenUsed_ && CouldBeMade(root_)) return {root_, {}};
   return real;
 }
 
 std::string HostDrive::Trouble() const {
-  const HostResult<fs::path> root = RootToRead();
+  const Result<fs::path> root = RootToRead();
   return root.ok() ? std::string() : root_.string() + ": " + root.error.message();
 }
 
 std::optional<Location> HostDrive::Locate(const std::vector<std::string>& parts) const {
-  const HostResult<fs::path> root = RootToRead();
+  const Result<fs::path> root = RootToRead();
   if (!root.ok()) return std::nullopt;
-  auto place = std::make_shared<HostPlace>();
+  auto place = std::make_shared<Place>();
   place->drive = shared_from_this();
   Location where{{}, EntryKind::kDirectory, nullptr};
   for (const std::string& part : parts) {
@@ -149,7 +147,7 @@ std::optional<Location> HostDrive::Locate(const std::vector<std::string>& parts)
 }
 
 std::vector<DirEntry> HostDrive::List(const std::vector<std::string>& folder) const {
-  const HostResult<fs::path> root = RootToRead();
+  const Result<fs::path> root = RootToRead();
   const auto where = Locate(folder);
   if (!root.ok() || !where || where->kind != EntryKind::kDirectory) return {};
   const std::vector<std::string>& at = where->place->target;
@@ -158,8 +156,8 @@ std::vector<DirEntry> HostDrive::List(const std::vector<std::string>& folder) co
   for (const std::string& name : HostNames(hostFolder)) {
     const LookedAt seen = LookAt(root.value, hostFolder / name);
     if (seen.reach != LookedAt::Reach::kFound || KindOf(seen.info) == EntryKind::kMissing) continue;
-    auto place = std::make_shared<HostPlace>(HostPlace{
-        shared_from_this(), at, name, seen.linkTarget ? *seen.linkTarget : With(at, name)});
+    auto place = std::make_shared<Place>(
+        Place{shared_from_this(), at, name, seen.linkTarget ? *seen.linkTarget : With(at, name)});
     DirEntry entry{HostNameToDos(name), 0, 0, std::move(place)};
     if (KindOf(seen.info) == EntryKind::kDirectory) {
       entry.attr |= kDirectory;
@@ -173,16 +171,16 @@ std::vector<DirEntry> HostDrive::List(const std::vector<std::string>& folder) co
   return entries;
 }
 
-HostResult<HostFolder> HostDrive::OpenFolder(const std::vector<std::string>& names, bool forWriting,
-                                             bool makeMissing) const {
+Result<HostFolder> HostDrive::OpenFolder(const std::vector<std::string>& names, bool forWriting,
+                                         bool makeMissing) const {
   if (forWriting && createWhenUsed_ && !RealRoot().ok()) {
     std::error_code made;
     fs::create_directories(root_, made);
     if (made) return {{}, made};
   }
-  const HostResult<fs::path> root = RealRoot();
+  const Result<fs::path> root = RealRoot();
   if (!root.ok()) return {{}, root.error};
-  HostResult<HostFolder> folder = HostFolder::Open(root.value);
+  Result<HostFolder> folder = HostFolder::Open(root.value);
   for (const std::string& name : names) {
     if (!folder.ok()) break;
     folder = folder.value.OpenChild(name, makeMissing);
@@ -190,32 +188,52 @@ HostResult<HostFolder> HostDrive::OpenFolder(const std::vector<std::string>& nam
   return folder;
 }
 
-HostResult<std::shared_ptr<const ReadOnlyFile>> HostDrive::OpenFile(const HostPlace& place) const {
+Result<std::shared_ptr<const ReadOnlyFile>> HostDrive::OpenFile(const Place& place) const {
   if (place.target.empty()) return {nullptr, ErrnoError(EISDIR)};
   const std::vector<std::string> folder(place.target.begin(), place.target.end() - 1);
-  const HostResult<HostFolder> opened = OpenFolder(folder, false);
+  const Result<HostFolder> opened = OpenFolder(folder, false);
   if (!opened.ok()) return {nullptr, opened.error};
   return opened.value.OpenFile(place.target.back());
 }
 
-HostResult<struct stat> HostDrive::Status(const HostPlace& place) const {
+Result<struct stat> HostDrive::Status(const Place& place) const {
   if (place.target.empty()) return {{}, ErrnoError(EISDIR)};
   const std::vector<std::string> folder(place.target.begin(), place.target.end() - 1);
-  const HostResult<HostFolder> opened = OpenFolder(folder, false);
+  const Result<HostFolder> opened = OpenFolder(folder, false);
   if (!opened.ok()) return {{}, opened.error};
   return opened.value.Status(place.target.back());
 }
 
 bool HostDrive::LinkStaysInside(const std::vector<std::string>& names) const {
-  const HostResult<fs::path> root = RealRoot();
+  const Result<fs::path> root = RealRoot();
   return root.ok() && LookAt(root.value, Below(root.value, names)).reach == LookedAt::Reach::kFound;
 }
 
-fs::path HostDrive::HostPathOf(const HostPlace& place) const {
-  const HostResult<fs::path> root = RootToRead();
+fs::path HostDrive::HostPath(const Place& place) const {
+  const Result<fs::path> root = RootToRead();
   if (!root.ok()) return {};
   const fs::path folder = Below(root.value, place.folder);
   return place.name.empty() ? folder : folder / place.name;
 }
+
+std::error_code HostDrive::MakeFolder(const Place& place) const {
+  const Result<HostFolder> folder = OpenFolder(place.folder, true);
+  return folder.ok() ? folder.value.MakeChild(place.name) : folder.error;
+}
+
+std::error_code HostDrive::Rename(const Place& from, const Place& to) const {
+  const Result<HostFolder> sourceFolder = OpenFolder(from.folder, true);
+  const Result<HostFolder> targetFolder = OpenFolder(to.folder, true);
+  std::error_code error = sourceFolder.ok() ? targetFolder.error : sourceFolder.error;
+  if (!error) error = sourceFolder.value.Status(from.name).error;
+  if (error) return error;
+  return sourceFolder.value.Rename(from.name, targetFolder.value, to.name, false);
+}
+
+Result<std::unique_ptr<Writer>> HostDrive::WriteBelow(std::vector<std::string> folder) const {
+  return {std::make_unique<HostWriter>(shared_from_this(), std::move(folder)), {}};
+}
+
+std::error_code HostDrive::FlushWrites() const { return pending_.Flush(); }
 
 }  // namespace krx::dos

@@ -1,5 +1,6 @@
-// Host folder operations with the *at() calls.
-#include "dos/host_folder.h"
+// Host folder operations with the *at() calls, listings looked up without case, and the flush of
+// the file systems a command wrote to.
+#include "dos/detail/host_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+
+#include "dos/dos_name.h"
 
 namespace krx::dos {
 namespace {
@@ -35,13 +38,13 @@ std::error_code RenameByLink(int from, const std::string& fromName, int to,
 
 }  // namespace
 
-HostResult<HostFolder> HostFolder::Open(const std::filesystem::path& path) {
+Result<HostFolder> HostFolder::Open(const std::filesystem::path& path) {
   UniqueFd fd(open(path.c_str(), kFolderFlags));
   if (!fd.valid()) return {{}, LastError()};
   return {HostFolder(std::move(fd)), {}};
 }
 
-HostResult<HostFolder> HostFolder::OpenChild(const std::string& name, bool make) const {
+Result<HostFolder> HostFolder::OpenChild(const std::string& name, bool make) const {
   const int flags = kFolderFlags | O_NOFOLLOW;
   UniqueFd child(openat(fd_.get(), name.c_str(), flags));
   if (!child.valid() && errno == ENOENT && make &&
@@ -53,7 +56,7 @@ HostResult<HostFolder> HostFolder::OpenChild(const std::string& name, bool make)
   return {{}, IsLink(fd_.get(), name) ? ErrnoError(ELOOP) : error};
 }
 
-HostResult<HostFolder> HostFolder::Duplicate() const {
+Result<HostFolder> HostFolder::Duplicate() const {
   UniqueFd copy(fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0));
   if (!copy.valid()) return {{}, LastError()};
   return {HostFolder(std::move(copy)), {}};
@@ -63,7 +66,7 @@ std::error_code HostFolder::MakeChild(const std::string& name) const {
   return mkdirat(fd_.get(), name.c_str(), 0777) == 0 ? std::error_code() : LastError();
 }
 
-HostResult<struct stat> HostFolder::Status(const std::string& name) const {
+Result<struct stat> HostFolder::Status(const std::string& name) const {
   struct stat info {};
   if (fstatat(fd_.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {{}, LastError()};
   return {info, {}};
@@ -87,14 +90,13 @@ std::vector<std::string> HostFolder::Names() const {
   return names;
 }
 
-HostResult<std::shared_ptr<const ReadOnlyFile>> HostFolder::OpenFile(
-    const std::string& name) const {
+Result<std::shared_ptr<const ReadOnlyFile>> HostFolder::OpenFile(const std::string& name) const {
   UniqueFd file(openat(fd_.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
   if (!file.valid()) return {nullptr, LastError()};
   return {std::make_shared<const ReadOnlyFile>(std::move(file)), {}};
 }
 
-HostResult<UniqueFd> HostFolder::CreateFile(const std::string& name, mode_t mode) const {
+Result<UniqueFd> HostFolder::CreateFile(const std::string& name, mode_t mode) const {
   UniqueFd file(openat(fd_.get(), name.c_str(),
                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode));
   if (!file.valid()) return {UniqueFd(), LastError()};
@@ -125,6 +127,40 @@ bool ReadOnlyForUser(const struct stat& info) {
   if (info.st_uid == geteuid()) return (info.st_mode & S_IWUSR) == 0;
   if (info.st_gid == getegid()) return (info.st_mode & S_IWGRP) == 0;
   return (info.st_mode & S_IWOTH) == 0;
+}
+
+FolderListing::FolderListing(const std::vector<std::string>& hostNames) {
+  for (const std::string& name : hostNames) Add(name);
+}
+
+void FolderListing::Add(const std::string& hostName) {
+  exact_.insert(hostName);
+  auto [it, added] = byUpperDosName_.try_emplace(UpperCaseDos(HostNameToDos(hostName)), hostName);
+  if (!added && hostName < it->second) it->second = hostName;
+}
+
+std::optional<std::string> FolderListing::Match(const std::string& dosPart) const {
+  std::string exact = DosNameToHost(dosPart);
+  if (exact_.contains(exact)) return exact;
+  const auto it = byUpperDosName_.find(UpperCaseDos(dosPart));
+  if (it == byUpperDosName_.end()) return std::nullopt;
+  return it->second;
+}
+
+void PendingSync::Add(const HostFolder& folder) {
+  const Result<struct stat> status = folder.Status(".");
+  if (!status.ok() || folders_.contains(status.value.st_dev)) return;
+  Result<HostFolder> copy = folder.Duplicate();
+  if (copy.ok()) folders_.emplace(status.value.st_dev, std::move(copy.value));
+}
+
+std::error_code PendingSync::Flush() {
+  std::error_code first;
+  for (const auto& [device, folder] : folders_) {
+    if (const std::error_code error = folder.SyncFileSystem(); error && !first) first = error;
+  }
+  folders_.clear();
+  return first;
 }
 
 }  // namespace krx::dos

@@ -1,8 +1,13 @@
-// Reading a file at explicit offsets with pread.
+// Reading a file at explicit offsets with pread, and opening host files by host path.
 #include "dos/read_only_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <system_error>
+
+#include "dos/dos_world.h"
 
 namespace krx::dos {
 
@@ -12,7 +17,7 @@ int64_t ReadOnlyFile::Size() const {
   return info.st_size;
 }
 
-HostResult<size_t> ReadOnlyFile::ReadSome(int64_t offset, std::span<char> out) const {
+Result<size_t> ReadOnlyFile::ReadSome(int64_t offset, std::span<char> out) const {
   for (;;) {
     const ssize_t got = pread(fd_.get(), out.data(), out.size(), offset);
     if (got >= 0) return {static_cast<size_t>(got), {}};
@@ -24,11 +29,25 @@ size_t ReadOnlyFile::ReadAt(int64_t offset, std::span<char> out) const {
   if (offset < 0) return 0;
   size_t done = 0;
   while (done < out.size()) {
-    const HostResult<size_t> got = ReadSome(offset + static_cast<int64_t>(done), out.subspan(done));
+    const Result<size_t> got = ReadSome(offset + static_cast<int64_t>(done), out.subspan(done));
     if (!got.ok() || got.value == 0) break;
     done += got.value;
   }
   return done;
+}
+
+std::shared_ptr<const ReadOnlyFile> OpenHostFile(const std::filesystem::path& path) {
+  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (!fd.valid()) return nullptr;
+  return std::make_shared<const ReadOnlyFile>(std::move(fd));
+}
+
+std::optional<std::shared_ptr<const ReadOnlyFile>> FindTypedHostFile(const HostSetup& host,
+                                                                     std::string_view typed) {
+  const std::filesystem::path path = host.currentDirectory / typed;
+  std::error_code error;
+  if (typed.empty() || !std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  return OpenHostFile(path);
 }
 
 }  // namespace krx::dos

@@ -1,19 +1,23 @@
 // A host file opened for reading only, read at explicit byte offsets, so that two readers of one
-// file never disturb each other.
+// file never disturb each other; and host files opened by host path, as a user typed one.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "base/unique_fd.h"
-#include "dos/host_error.h"
+#include "dos/result.h"
 
 namespace krx::dos {
 
 class ReadOnlyFile {
  public:
-  // Takes over an open descriptor; only dos/ opens one, through the drives or the host-file
-  // helpers.
+  // Takes over an open descriptor; only dos/ opens one, through the drives or the functions
+  // below.
   explicit ReadOnlyFile(UniqueFd fd) : fd_(std::move(fd)) {}
 
   // The file's length in bytes now (it may change while it is read); 0 when it cannot be told.
@@ -25,10 +29,21 @@ class ReadOnlyFile {
 
   // One read at `offset`: the bytes it got (0 at the end of the file), or why it failed, so that
   // the caller can try again.
-  HostResult<size_t> ReadSome(int64_t offset, std::span<char> out) const;
+  Result<size_t> ReadSome(int64_t offset, std::span<char> out) const;
 
  private:
   UniqueFd fd_;
 };
+
+struct HostSetup;
+
+// Opens a host file for reading; null when it cannot be opened.
+std::shared_ptr<const ReadOnlyFile> OpenHostFile(const std::filesystem::path& path);
+
+// The host file a name typed by the user (UTF-8, relative to the host's current directory) names
+// exactly as typed: nullopt when no regular file has that name; otherwise the file opened, or
+// null when it is there but cannot be opened.
+std::optional<std::shared_ptr<const ReadOnlyFile>> FindTypedHostFile(const HostSetup& host,
+                                                                     std::string_view typed);
 
 }  // namespace krx::dos

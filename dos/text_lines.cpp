@@ -9,7 +9,7 @@ TextLines::Next TextLines::ReadLine(std::string& line) {
   constexpr char kCtrlZ = 26;
   while (!ended_ || pos_ < length_) {
     if (pos_ == length_) {
-      const HostResult<size_t> got = file_->ReadSome(offset_, block_);
+      const Result<size_t> got = file_->ReadSome(offset_, block_);
       if (!got.ok()) return Next::kFailed;
       ended_ = got.value == 0;
       offset_ += static_cast<int64_t>(got.value);

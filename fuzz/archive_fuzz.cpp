@@ -13,8 +13,8 @@
 #include <set>
 #include <string>
 
-#include "dos/atomic_file.h"
-#include "dos/host_file.h"
+#include "dos/drive.h"
+#include "dos/read_only_file.h"
 #include "fuzz/drives_place.h"
 #include "shell/command_interpreter.h"
 #include "shell/sfx_archive.h"
@@ -95,8 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Tree besideBefore = BesideTarget(place.driveC);
 
   for (const char* line : {"PKG.EXE C:\\T\\", "PKG.EXE C:\\T\\ -o"}) {
-    const int status = krx::shell::RunLine(place.World(), line, [](std::string_view) {});
-    Require(status == 0 || status == 1, "an exit status other than 0 or 1");
+    place.Run(line);
   }
 
   place.CheckLeftClean(outsideBefore, entries->namesLikeTemporary);

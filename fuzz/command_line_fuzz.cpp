@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "dos/atomic_file.h"
+#include "dos/drive.h"
 #include "fuzz/drives_place.h"
 #include "shell/command_interpreter.h"
-#include "shell/command_words.h"
+#include "shell/detail/commands.h"
 #include "tests/support/archive_builder.h"
 
 namespace krx::fuzz {
@@ -89,8 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string_view> lines = Lines(AsText(data, size));
   for (size_t i = 0; i < lines.size() && i < kMostCommands; ++i) {
     CheckWords(lines[i]);
-    const int status = krx::shell::RunLine(place.World(), lines[i], [](std::string_view) {});
-    Require(status == 0 || status == 1, "an exit status other than 0 or 1");
+    place.Run(lines[i]);
   }
 
   // A command may itself name a file like one of our temporary files.

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "dos/dos_world.h"
-#include "dos/host_path_of.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/host_path_of.h"
 #include "tests/support/temp_dir.h"
 
 namespace krx::fuzz {

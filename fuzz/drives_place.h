@@ -2,11 +2,14 @@
 // folder outside every drive that nothing may ever change, with the DOS world on them.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dos/dos_world.h"
 #include "fuzz/fuzz_support.h"
+#include "shell/command_interpreter.h"
 #include "tests/support/temp_dir.h"
 
 namespace krx::fuzz {
@@ -33,6 +36,19 @@ struct DrivesPlace {
       world = std::make_unique<dos::DosWorld>(setup);
     }
     return *world;
+  }
+
+  // Runs a command line; every failure it gives back is one of the lines it showed, in order.
+  void Run(std::string_view line) {
+    std::vector<std::string> shown;
+    const shell::Outcome outcome = shell::RunLine(
+        World(), line, [&shown](std::string_view text) { shown.emplace_back(text); });
+    auto next = shown.begin();
+    for (const shell::Failure& failure : outcome.failures) {
+      next = std::find(next, shown.end(), failure.shown);
+      Require(next != shown.end(), "a failure the screen did not show");
+      ++next;
+    }
   }
 
   // No temporary file is left anywhere, and nothing outside the drives changed. A file that only

@@ -17,7 +17,7 @@
 
 #include "base/ascii_upper.h"
 #include "console/memory_backend.h"
-#include "dos/host_file.h"
+#include "dos/read_only_file.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/reference_reader.h"
 #include "tests/support/temp_dir.h"

@@ -2,9 +2,8 @@
 #include <string>
 
 #include "base/ascii_upper.h"
+#include "install/detail/shared.h"
 #include "install/installer.h"
-#include "install/installer_texts.h"
-#include "install/screen_place.h"
 
 namespace krx::install {
 

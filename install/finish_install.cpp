@@ -8,8 +8,8 @@
 #include "base/ascii_upper.h"
 #include "console/boxes.h"
 #include "console/console.h"
+#include "install/detail/shared.h"
 #include "install/installer.h"
-#include "install/installer_texts.h"
 
 namespace krx::install {
 namespace {

@@ -3,9 +3,8 @@
 #include "install/install_package.h"
 
 #include "console/boxes.h"
+#include "install/detail/shared.h"
 #include "install/installer.h"
-#include "install/installer_texts.h"
-#include "install/package_table.h"
 
 namespace krx::install {
 
@@ -98,5 +97,15 @@ void InstallPackage(Installer& in, int package) {
   PauseForKey(in);
   if (!row.batchName.empty()) LauncherStep(in, package);
 }
+
+const std::array<PackageRow, 4> PackageTable = {{
+    {"LOGKRX.EXE", "LOG-KRX", "LOG-KRX", 20, "", "LOG", true, false},
+    {"JRKRX.EXE", "JR-KRX", "JR-KRX", 20, "", "JR", true, false},
+    {"RIGKRX.EXE", "RIG-KRX", "RIG-KRX", 20, "(Rig-KRX is used for KENWOOD radios only)", "", true,
+     false},
+    {"KRXUTIL.EXE", "DX-KRX", "REGISTERED USER utilities", 10, "", "", false, true},
+}};
+
+const PackageRow& PackageFor(int package) { return PackageTable.at(package - 1); }
 
 }  // namespace krx::install

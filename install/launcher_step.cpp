@@ -3,7 +3,6 @@
 #include "install/launcher_step.h"
 
 #include "install/install_package.h"
-#include "install/package_table.h"
 
 namespace krx::install {
 

@@ -12,10 +12,9 @@
 #include "console/console.h"
 #include "dos/read_only_file.h"
 #include "dos/text_lines.h"
+#include "install/detail/shared.h"
 #include "install/guide_translation.h"
 #include "install/installer.h"
-#include "install/installer_texts.h"
-#include "install/screen_place.h"
 
 namespace krx::install {
 namespace {

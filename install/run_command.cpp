@@ -1,13 +1,12 @@
 // RunCommand: hands one command line to the command interpreter, or ends the run when the
-// interpreter cannot be started.
+// interpreter cannot be started; and the report of the commands that failed.
 #include <chrono>
 #include <string>
 
 #include "base/cp437.h"
+#include "install/detail/shared.h"
 #include "install/installer.h"
-#include "install/installer_texts.h"
 #include "shell/command_interpreter.h"
-#include "shell/failure_lines.h"
 
 namespace krx::install {
 
@@ -62,17 +61,40 @@ int RunCommand(Installer& in, std::string_view commandLine) {
     shown = now;
     Refresh(in.con);
   };
-  std::string lastFailure;
-  const int status = shell::RunLine(
+  shell::Outcome outcome = shell::RunLine(
       in.dos, commandLine,
       [&](std::string_view line) {
-        if (shell::ReportsFailure(line)) lastFailure = line;
         PrintText(in.con, line, true);
         keepUp();
       },
       keepUp);
-  if (status != 0) in.failedCommands.push_back({std::string(commandLine), status, lastFailure});
+  const int status = outcome.Status();
+  if (status != 0) {
+    in.failedCommands.push_back({std::string(commandLine), status, std::move(outcome.failures)});
+  }
   return status;
+}
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> FailureReport(const std::vector<FailedCommand>& failed) {
+  std::vector<std::string> lines;
+  for (const FailedCommand& command : failed) {
+    const std::string reason = command.failures.empty()
+                                   ? "exit status " + std::to_string(command.status)
+                                   : Trimmed(command.failures.back().shown);
+    lines.push_back("\"" + Cp437ToUtf8(Trimmed(command.commandLine)) +
+                    "\" failed: " + Cp437ToUtf8(reason));
+  }
+  return lines;
 }
 
 }  // namespace krx::install

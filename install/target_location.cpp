@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/ascii_upper.h"
-#include "install/dialog_box.h"
+#include "install/detail/shared.h"
 #include "install/installer.h"
 
 namespace krx::install {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "install/dialog_box.h"
+#include "install/detail/shared.h"
 #include "install/installer.h"
 
 namespace krx::install {

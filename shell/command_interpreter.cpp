@@ -1,21 +1,21 @@
-// The command interpreter: a table of built-in commands, and programs for every other name.
+// The command interpreter: the words of a line, a table of built-in commands, and programs for
+// every other name.
 #include "shell/command_interpreter.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
 
-#include "shell/command_words.h"
-#include "shell/copy_command.h"
-#include "shell/program_command.h"
-#include "shell/shell_texts.h"
+#include "base/ascii_upper.h"
+#include "shell/detail/commands.h"
+#include "shell/detail/shell_texts.h"
 
 namespace krx::shell {
 
 namespace {
 
-using BuiltIn = int (*)(dos::DosWorld&, std::span<const std::string> args, const Output&,
-                        const Progress&);
+using BuiltIn = void (*)(CommandRun& run, std::span<const std::string> args);
 
 struct BuiltInCommand {
   std::string_view name;
@@ -26,33 +26,59 @@ constexpr std::array kBuiltIns = {
     BuiltInCommand{"COPY", CopyCommand},
 };
 
-}  // namespace
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-namespace {
-
-int RunCommand(dos::DosWorld& world, const std::vector<std::string>& words, const Output& out,
-               const Progress& progress) {
+void RunCommand(CommandRun& run, const std::vector<std::string>& words) {
   for (const BuiltInCommand& command : kBuiltIns) {
     if (SameWord(words.front(), command.name)) {
-      return command.run(world, std::span(words).subspan(1), out, progress);
+      command.run(run, std::span(words).subspan(1));
+      return;
     }
   }
-  return RunProgram(world, words, out, progress);
+  RunProgram(run, words);
 }
 
 }  // namespace
 
-int RunLine(dos::DosWorld& world, std::string_view line, const Output& out,
-            const Progress& progress) {
+void CommandRun::Fail(std::string shown, std::string_view concerned, std::string_view reason,
+                      std::error_code error) {
+  out(shown);
+  const bool fromHost = error && error.category() == std::generic_category();
+  outcome.failures.push_back(Failure{command, std::string(concerned), std::string(reason),
+                                     fromHost ? error.message() : std::string(), std::move(shown)});
+}
+
+void CommandRun::FailWith(std::string_view text, std::string_view concerned) {
+  Fail(std::string(text) + std::string(concerned), concerned, text.substr(0, text.find(" - ")));
+}
+
+std::vector<std::string> SplitWords(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    std::size_t start = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    if (i > start) words.emplace_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+bool SameWord(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+}
+
+Outcome RunLine(dos::DosWorld& world, std::string_view line, const Output& out,
+                const Progress& progress) {
   const std::vector<std::string> words = SplitWords(line);
-  if (words.empty()) return 0;
-  const int status = RunCommand(world, words, out, progress);
+  if (words.empty()) return {};
+  CommandRun run{world, out, progress, words.front(), {}};
+  RunCommand(run, words);
   // What the command wrote reaches the disk before the command counts as done.
   if (const std::error_code error = world.FlushWrites()) {
-    out(std::string(kCannotFlush) + error.message());
-    return 1;
+    run.Fail(std::string(kCannotFlush) + error.message(), {}, "cannot write to disk", error);
   }
-  return status;
+  return std::move(run.outcome);
 }
 
 }  // namespace krx::shell

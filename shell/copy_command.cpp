@@ -1,8 +1,8 @@
 // COPY: copies files matching a name or wildcard into a folder or onto a file.
-#include "shell/copy_command.h"
-
 #include "dos/dos_path.h"
-#include "shell/shell_texts.h"
+#include "dos/drive.h"
+#include "shell/detail/commands.h"
+#include "shell/detail/shell_texts.h"
 
 namespace krx::shell {
 
@@ -10,77 +10,75 @@ namespace {
 
 constexpr std::string_view kCurrentFolder = ".";
 
-int Finish(const Output& out, int copied, bool trouble) {
-  out(std::string(kCountIndent) + std::to_string(copied) + std::string(kFilesCopied));
-  return trouble ? 1 : 0;
+void Finish(const CommandRun& run, int copied) {
+  run.Show(std::string(kCountIndent) + std::to_string(copied) + std::string(kFilesCopied));
 }
 
 }  // namespace
 
-int CopyCommand(dos::DosWorld& world, std::span<const std::string> args, const Output& out,
-                const Progress& progress) {
+void CopyCommand(CommandRun& run, std::span<const std::string> args) {
+  dos::DosWorld& world = run.world;
   if (args.empty()) {
-    out(kRequiredParameterMissing);
-    return 1;
+    run.FailWith(kRequiredParameterMissing, {});
+    return;
   }
   if (args.size() > 2) {
-    out(std::string(kTooManyParameters) + args[2]);
-    return 1;
+    run.FailWith(kTooManyParameters, args[2]);
+    return;
   }
   const std::string& source = args[0];
   const std::string target = args.size() == 2 ? args[1] : std::string(kCurrentFolder);
 
   const std::vector<dos::DirEntry> sources = world.Find(source, 0);
   if (sources.empty()) {
-    out(std::string(kFileNotFound) + source);
-    return Finish(out, 0, true);
+    run.FailWith(kFileNotFound, source);
+    return Finish(run, 0);
   }
   const auto where = world.Resolve(dos::WithoutTrailingSeparators(target));
   if (!where) {
-    out(std::string(kPathNotFound) + target);
-    return Finish(out, 0, true);
-  }
-  if (!where->Writable()) {
-    out(std::string(kAccessDenied) + target);
-    return Finish(out, 0, true);
+    run.FailWith(kPathNotFound, target);
+    return Finish(run, 0);
   }
   const bool intoFolder = where->kind == dos::EntryKind::kDirectory;
+  // Nothing is opened or made yet; a drive that takes no writes refuses at once.
+  const dos::Result<std::unique_ptr<dos::Writer>> writer =
+      intoFolder ? world.WriteBelow(*where) : world.WriteBeside(*where);
+  if (!writer.ok()) {
+    run.FailWith(kAccessDenied, target);
+    return Finish(run, 0);
+  }
   if (!intoFolder && dos::IsPathSeparator(target.back())) {
-    out(std::string(kPathNotFound) + target);
-    return Finish(out, 0, true);
+    run.FailWith(kPathNotFound, target);
+    return Finish(run, 0);
   }
   if (!intoFolder && sources.size() > 1) {
-    out(std::string(kSeveralOntoOne) + target);
-    return Finish(out, 0, true);
+    run.FailWith(kSeveralOntoOne, target);
+    return Finish(run, 0);
   }
 
   int copied = 0;
-  bool trouble = false;
   for (const dos::DirEntry& file : sources) {
     const std::string shown = std::string(dos::FolderPrefix(source)) + file.name;
-    out(shown);
+    run.Show(shown);
     const auto destination =
         intoFolder ? world.Resolve(dos::JoinDosPath(where->DosPath(), file.name)) : where;
     if (!destination) {
-      out(std::string(kPathNotFound) + dos::JoinDosPath(target, file.name));
-      trouble = true;
+      run.FailWith(kPathNotFound, dos::JoinDosPath(target, file.name));
       continue;
     }
     if (world.SameFile(file, *destination)) {
-      out(kCopiedOntoItself);
-      trouble = true;
+      run.Fail(std::string(kCopiedOntoItself), shown, kCopiedOntoItself);
       continue;
     }
-    try {
-      world.CopyFile(file, *destination, progress);
-    } catch (const dos::DosError& failure) {
-      out(std::string(kCannotCopy) + shown + " - " + failure.reason());
-      trouble = true;
+    const std::string name = intoFolder ? file.name : where->parts.back();
+    if (const std::error_code error = world.CopyFile(file, *writer.value, name, run.progress)) {
+      run.Fail(std::string(kCannotCopy) + shown + " - " + error.message(), shown, error.message(),
+               error);
       continue;
     }
     ++copied;
   }
-  return Finish(out, copied, trouble);
+  Finish(run, copied);
 }
 
 }  // namespace krx::shell

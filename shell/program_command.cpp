@@ -1,15 +1,13 @@
 // Running a program named on the command line: self-extracting archives are unpacked.
-#include "shell/program_command.h"
-
 #include <array>
 #include <optional>
 
 #include "dos/dos_path.h"
+#include "dos/drive.h"
 #include "dos/wildcard.h"
-#include "shell/archive_extract.h"
-#include "shell/command_words.h"
+#include "shell/detail/commands.h"
+#include "shell/detail/shell_texts.h"
 #include "shell/sfx_archive.h"
-#include "shell/shell_texts.h"
 
 namespace krx::shell {
 
@@ -29,22 +27,21 @@ std::optional<dos::DirEntry> FindProgram(const dos::DosWorld& world, const std::
     }
   }
   for (const std::string& candidate : candidates) {
-    for (dos::DirEntry& entry : world.Find(candidate, dos::kHidden | dos::kSystem)) {
-      if (entry.place) return std::move(entry);
-    }
+    std::vector<dos::DirEntry> found = world.Find(candidate, dos::kHidden | dos::kSystem);
+    if (!found.empty()) return std::move(found.front());
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-int RunProgram(dos::DosWorld& world, std::span<const std::string> words, const Output& out,
-               const Progress& progress) {
+void RunProgram(CommandRun& run, std::span<const std::string> words) {
+  const dos::DosWorld& world = run.world;
   const auto program = FindProgram(world, words.front());
   const auto archive = program ? OpenSelfExtractor(world.OpenFile(*program)) : nullptr;
   if (!archive) {
-    out(kBadCommand);
-    return 1;
+    run.Fail(std::string(kBadCommand), words.front(), kBadCommand);
+    return;
   }
 
   bool replace = false;
@@ -58,12 +55,15 @@ int RunProgram(dos::DosWorld& world, std::span<const std::string> words, const O
   }
   const std::string target = folder.value_or(std::string(kCurrentFolder));
   const auto where = world.Resolve(dos::WithoutTrailingSeparators(target));
-  if (!where || !where->Writable() || where->kind != dos::EntryKind::kDirectory) {
-    out(std::string(kPathNotFound) + target);
-    return 1;
+  const auto writer =
+      where ? world.WriteBelow(*where) : dos::Result<std::unique_ptr<dos::Writer>>{nullptr, {}};
+  if (!where || !writer.ok() || where->kind != dos::EntryKind::kDirectory) {
+    run.FailWith(kPathNotFound, target);
+    return;
   }
-  out(std::string(kUnpacking) + program->name + std::string(kUnpackingInto) + where->DosPath());
-  return ExtractArchive(world, *archive, *where, replace, out, progress);
+  run.Show(std::string(kUnpacking) + program->name + std::string(kUnpackingInto) +
+           where->DosPath());
+  ExtractArchive(run, *archive, *writer.value, *where, replace);
 }
 
 }  // namespace krx::shell

@@ -2,7 +2,7 @@
 #include "view/command_line.h"
 
 #include "base/ascii_upper.h"
-#include "dos/host_file.h"
+#include "dos/read_only_file.h"
 
 namespace krx::view {
 std::string CommandTail(std::span<const std::string> args) {

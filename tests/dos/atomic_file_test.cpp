@@ -1,11 +1,10 @@
 // Writing through a temporary file.
-#include "dos/atomic_file.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 
+#include "dos/detail/host_writes.h"
 #include "tests/dos/dos_fixture.h"
 
 namespace krx::dos {

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "dos/atomic_file.h"
 #include "dos/dos_world.h"
+#include "dos/drive.h"
 #include "tests/support/host_tree.h"
 #include "tests/support/temp_dir.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/host_path_of.h"
 #include "tests/dos/dos_fixture.h"
+#include "tests/support/host_path_of.h"
 
 namespace krx::dos {
 namespace {

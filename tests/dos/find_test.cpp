@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "dos/host_path_of.h"
 #include "tests/dos/dos_fixture.h"
+#include "tests/support/host_path_of.h"
 
 namespace krx::dos {
 namespace {

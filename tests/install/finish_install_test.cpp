@@ -91,7 +91,9 @@ TEST_F(FinishInstallTest, AFailedCommandMakesTheInstallationIncomplete) {
   MakeDriveCFolder("\\LOG-KRX");
   Target("C:", "\\LOG-KRX");
   in().state.runName = "LOG-KRX";
-  in().failedCommands = {{"LOGKRX.EXE C:\\LOG-KRX\\ ", 1, "Archive damaged - B.DAT"}};
+  in().failedCommands = {{"LOGKRX.EXE C:\\LOG-KRX\\ ",
+                          1,
+                          {{"LOGKRX.EXE", "LOGKRX.EXE", "B.DAT", "", "Archive damaged - B.DAT"}}}};
   EXPECT_EQ(Finish(), install::kExitNormal);
   EXPECT_EQ(
       install::FailureReport(in().failedCommands),

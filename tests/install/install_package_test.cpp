@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "install/package_table.h"
 #include "tests/install/installer_fixture.h"
 #include "tests/support/archive_builder.h"
 

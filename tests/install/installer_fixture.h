@@ -1,6 +1,5 @@
-// An installer on the in-memory console, with temporary folders for the distribution (drive A:,
-// the start directory) and drive C:: a rig a test can make as often as it needs a fresh one, and
-// the fixture that holds one.
+// An installer on the in-memory console and the tests' DOS world: a rig a test can make as often as
+// it needs a fresh one, and the fixture that holds one.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,24 +9,19 @@
 
 #include "console/memory_backend.h"
 #include "install/installer.h"
+#include "tests/support/dos_place.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace krx::test {
 
-class InstallerRig {
+class InstallerRig : public DosPlace {
  public:
-  // The DOS world is made on first use, so a test can lay out files and settings first.
+  // The installer is made on first use, so a test can lay out files and settings first.
   install::Installer& in() {
     if (!installer_) {
-      dos::HostSetup setup;
-      setup.environment = environment;
-      setup.environment["KRX_DRIVE_C"] = driveC.path().string();
-      setup.environment["HOME"] = home.path().string();
-      setup.currentDirectory = dist.path();
-      world_ = std::make_unique<dos::DosWorld>(setup);
       InitConsole(con);
-      installer_ = std::make_unique<install::Installer>(con, *world_);
+      installer_ = std::make_unique<install::Installer>(con, World());
       installer_->NormalAttr = 112;
       installer_->HighlightAttr = 31;
     }
@@ -50,15 +44,10 @@ class InstallerRig {
     WriteFile(driveC / relative, bytes);
   }
 
-  TempDir dist;                                    // the start directory: drive A:
-  TempDir driveC;                                  // mounted as C:
-  TempDir home;                                    // $HOME, so nothing lands in the real one
-  std::map<std::string, std::string> environment;  // more host variables (KRX_SET_...)
   MemoryBackend keys;
   Console con{keys};
 
  private:
-  std::unique_ptr<dos::DosWorld> world_;
   std::unique_ptr<install::Installer> installer_;
 };
 

@@ -142,15 +142,43 @@ TEST_F(RunCommandTest, AFailedCommandIsKeptWithItsReason) {
       ASSERT_EQ(in().failedCommands.size(), 1u) << c.line;
       EXPECT_EQ(in().failedCommands[0].commandLine, c.line);
       EXPECT_EQ(in().failedCommands[0].status, c.status);
-      EXPECT_EQ(in().failedCommands[0].reason, c.reason);
+      ASSERT_FALSE(in().failedCommands[0].failures.empty()) << c.line;
+      EXPECT_EQ(in().failedCommands[0].failures.back().shown, c.reason);
     }
   }
 }
 
+// Every failure of a command is kept, in order, with the file it concerns and the host's reason;
+// the report names the last.
+TEST_F(RunCommandTest, EveryFailureOfACommandIsKept) {
+  DistFile("A.DOC");
+  DistFile("B.DOC");
+  std::filesystem::create_directories(driveC / "T" / "A.DOC");
+  std::filesystem::create_directories(driveC / "T" / "B.DOC");
+  EXPECT_EQ(install::RunCommand(in(), "COPY *.DOC C:\\T"), 1);
+  ASSERT_EQ(in().failedCommands.size(), 1u);
+  const std::vector<shell::Failure>& failures = in().failedCommands[0].failures;
+  ASSERT_EQ(failures.size(), 2u);
+  for (size_t i = 0; i < failures.size(); ++i) {
+    const std::string name = i == 0 ? "A.DOC" : "B.DOC";
+    EXPECT_EQ(failures[i].command, "COPY");
+    EXPECT_EQ(failures[i].concerned, name);
+    EXPECT_EQ(failures[i].hostReason, "Is a directory");
+    EXPECT_EQ(failures[i].shown, "Cannot copy " + name + " - Is a directory");
+  }
+  EXPECT_EQ(
+      install::FailureReport(in().failedCommands),
+      std::vector<std::string>{"\"COPY *.DOC C:\\T\" failed: Cannot copy B.DOC - Is a directory"});
+}
+
 TEST(FailureReport, OneLinePerFailedCommand) {
   const std::vector<install::FailedCommand> failed = {
-      {"LOGKRX.EXE C:\\LOG-KRX\\ ", 1, "  Refused \x82T\x82.TXT - link"},
-      {"COPY *.DOC C:\\LOG-KRX", 2, ""},
+      {"LOGKRX.EXE C:\\LOG-KRX\\ ",
+       1,
+       {{"LOGKRX.EXE", "A.TXT", "a folder of that name exists", "",
+         "  Refused A.TXT - a folder of that name exists"},
+        {"LOGKRX.EXE", "\x82T\x82.TXT", "link", "", "  Refused \x82T\x82.TXT - link"}}},
+      {"COPY *.DOC C:\\LOG-KRX", 2, {}},
   };
   EXPECT_EQ(install::FailureReport(failed),
             (std::vector<std::string>{

@@ -1,7 +1,7 @@
 // Command lines: words split on blanks and tabs, and nothing else in them has a meaning.
 #include <filesystem>
 
-#include "shell/command_words.h"
+#include "shell/detail/commands.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace krx::test {

@@ -58,6 +58,12 @@ TEST_F(CopyTest, CopiesAsDosDoes) {
        {"Path not found - C:\\NOPE\\", "        0 file(s) copied"},
        1,
        {"LOG-KRX"}},
+      // The virtual drive Z: takes no writes, into a folder or onto a file.
+      {"COPY *.DOC Z:\\", {"Access denied - Z:\\", "        0 file(s) copied"}, 1, {"LOG-KRX"}},
+      {"COPY NOTES.TXT Z:\\NEW.TXT",
+       {"Access denied - Z:\\NEW.TXT", "        0 file(s) copied"},
+       1,
+       {"LOG-KRX"}},
       {"COPY NOTES.TXT C:\\LOG*",
        {"NOTES.TXT", "Cannot copy NOTES.TXT - invalid character in a DOS name",
         "        0 file(s) copied"},

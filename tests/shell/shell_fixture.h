@@ -1,5 +1,5 @@
-// The command interpreter on a DOS world of temporary folders: the start directory (drive A:),
-// drive C:, and a folder outside every drive that nothing may ever reach.
+// The command interpreter on the tests' DOS world, and a folder outside every drive that nothing
+// may ever reach.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "dos/atomic_file.h"
 #include "dos/dos_world.h"
+#include "dos/drive.h"
 #include "shell/command_interpreter.h"
+#include "tests/support/dos_place.h"
 #include "tests/support/host_tree.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,25 +33,17 @@ inline bool HasLineContaining(const std::vector<std::string>& lines, std::string
                      [part](const std::string& line) { return line.find(part) != line.npos; });
 }
 
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public ::testing::Test, public DosPlace {
  protected:
-  // The DOS world is made on first use, so a test can lay out files first.
-  dos::DosWorld& world() {
-    if (!world_) {
-      dos::HostSetup setup;
-      setup.environment["KRX_DRIVE_C"] = driveC.path().string();
-      setup.environment["HOME"] = home.path().string();
-      setup.currentDirectory = dist.path();
-      world_ = std::make_unique<dos::DosWorld>(setup);
-    }
-    return *world_;
-  }
+  dos::DosWorld& world() { return World(); }
 
   CommandResult Run(std::string_view line, const shell::Progress& progress = {}) {
     CommandResult result;
-    result.status = shell::RunLine(
-        world(), line, [&result](std::string_view text) { result.lines.emplace_back(text); },
-        progress);
+    result.status =
+        shell::RunLine(
+            world(), line, [&result](std::string_view text) { result.lines.emplace_back(text); },
+            progress)
+            .Status();
     return result;
   }
 
@@ -66,14 +59,8 @@ class ShellFixture : public ::testing::Test {
     outsideFiles.push_back(name);
   }
 
-  TempDir dist;                           // the start directory: drive A:
-  TempDir driveC;                         // mounted as C:
   TempDir outside;                        // on no drive
-  TempDir home;                           // $HOME, so nothing lands in the real one
   std::vector<std::string> outsideFiles;  // what the outside folder holds by the test's doing
-
- private:
-  std::unique_ptr<dos::DosWorld> world_;
 };
 
 }  // namespace krx::test

@@ -1,7 +1,7 @@
 // Snapshots of host folders and the temporary files left in them.
 #include "tests/support/host_tree.h"
 
-#include "dos/atomic_file.h"
+#include "dos/drive.h"
 #include "tests/support/temp_dir.h"
 
 namespace krx::test {

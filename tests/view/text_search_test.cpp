@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "dos/host_file.h"
+#include "dos/read_only_file.h"
 #include "tests/support/reference_reader.h"
 #include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "console/memory_backend.h"
-#include "dos/host_file.h"
+#include "dos/read_only_file.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"

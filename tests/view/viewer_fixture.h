@@ -1,5 +1,5 @@
-// Runs VIEW-KRX on the in-memory console: files in a temporary folder that is the current
-// directory (drive A:), scripted keys, and the screen as it stood when the keys ran out.
+// Runs VIEW-KRX on the in-memory console: files in the tests' DOS world's start directory (drive
+// A:), scripted keys, and the screen as it stood when the keys ran out.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/memory_backend.h"
+#include "tests/support/dos_place.h"
 #include "tests/support/screen_text.h"
-#include "tests/support/temp_dir.h"
 #include "view/run_viewer.h"
 
 namespace krx::view::test {
@@ -20,17 +20,15 @@ inline constexpr int kStillRunning = -1;
 class ViewerFixture : public ::testing::Test {
  protected:
   void WriteFile(std::string_view name, std::string_view bytes) {
-    krx::test::WriteFile(dir_ / "dist" / name, bytes);
+    krx::test::WriteFile(place_.dist / name, bytes);
   }
 
-  std::filesystem::path PathOf(std::string_view name) const { return dir_ / "dist" / name; }
+  std::filesystem::path PathOf(std::string_view name) const { return place_.dist / name; }
 
   // Runs the viewer with `args` until it ends or waits for a key the script lacks.
   int Run(std::vector<std::string> args) {
-    std::filesystem::create_directories(dir_ / "dist");
-    const dos::HostSetup host{{{"KRX_DRIVE_C", (dir_ / "c").string()}}, dir_ / "dist"};
     try {
-      return RunViewer(con, args, host);
+      return RunViewer(con, args, place_.Setup());
     } catch (const ScriptExhausted&) {
       return kStillRunning;
     }
@@ -59,7 +57,7 @@ class ViewerFixture : public ::testing::Test {
   Console con{backend};
 
  private:
-  krx::test::TempDir dir_;
+  krx::test::DosPlace place_;
 };
 
 }  // namespace krx::view::test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/host_file.h"
+#include "dos/read_only_file.h"
 #include "tests/view/fixture_files.h"
 #include "tests/view/viewer_fixture.h"
 #include "view/draw_page.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "console/memory_backend.h"
-#include "dos/host_file.h"
+#include "dos/read_only_file.h"
 #include "tests/view/fixture_files.h"
 #include "tests/view/viewer_fixture.h"
 #include "view/moves.h"

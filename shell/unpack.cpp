@@ -1,5 +1,5 @@
-// Unpacking a self-extracting program's archive into a target folder, entry by entry.
-#include "shell/archive_extract.h"
+// Unpacking a self-extracting program's archive into a target folder, entry by entry: where each
+// entry's name asks to be put, or why it may not be, and writing it there.
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -13,11 +13,48 @@
 
 #include "base/cp437.h"
 #include "dos/dos_path.h"
-#include "dos/tree_writer.h"
-#include "shell/entry_name.h"
-#include "shell/shell_texts.h"
+#include "dos/drive.h"
+#include "shell/detail/commands.h"
+#include "shell/detail/shell_texts.h"
+#include "shell/sfx_archive.h"
 
 namespace krx::shell {
+
+EntryPath CheckEntryName(std::string_view utf8Name) {
+  EntryPath path{Utf8ToCp437(utf8Name), {}, {}};
+  const std::string_view name = path.shown;
+  if (Cp437ToUtf8(name) != utf8Name) {
+    path.refusal = kNotDosName;
+    return path;
+  }
+  if (!name.empty() && dos::IsPathSeparator(name.front())) {
+    path.refusal = kAbsoluteName;
+    return path;
+  }
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = start;
+    while (end < name.size() && !dos::IsPathSeparator(name[end])) ++end;
+    const std::string_view part = name.substr(start, end - start);
+    if (part.find(':') != std::string_view::npos) {
+      path.refusal = kDriveInName;
+      break;
+    }
+    if (part == "..") {
+      path.refusal = kParentInName;
+      break;
+    }
+    if (part.find_first_of("*?") != std::string_view::npos) {
+      path.refusal = kWildcardInName;
+      break;
+    }
+    if (!part.empty() && part != ".") path.parts.emplace_back(part);
+    start = end + 1;
+  }
+  if (path.refusal.empty() && path.parts.empty()) path.refusal = kEmptyName;
+  if (!path.refusal.empty()) path.parts.clear();
+  return path;
+}
 
 namespace {
 
@@ -28,19 +65,18 @@ constexpr int kFormatError = EILSEQ;
 
 struct Extraction {
   archive* reader;
-  dos::TreeWriter& writer;
+  dos::Writer& writer;
   bool replace;
-  const Output& out;
-  const Progress& progress;
+  CommandRun& run;
   int unpacked = 0;
-  bool trouble = false;
 };
 
 enum class Next { kGoOn, kStop };
 
-void Report(Extraction& x, std::string_view what, std::string_view name, std::string_view why) {
-  x.out(std::string(what) + std::string(name) + " - " + std::string(why));
-  x.trouble = true;
+// `host`: the system's error behind `why`, where there is one.
+void Report(Extraction& x, std::string_view what, std::string_view name, std::string_view why,
+            std::error_code host = {}) {
+  x.run.Fail(std::string(what) + std::string(name) + " - " + std::string(why), name, why, host);
 }
 
 // The reader's message as one line: some end in a line feed, which would leave an empty row.
@@ -54,7 +90,7 @@ std::string ArchiveError(archive* reader) {
 }
 
 void ReportKept(Extraction& x, std::string_view name) {
-  x.out("  " + std::string(name) + std::string(kNotReplaced));
+  x.run.Show("  " + std::string(name) + std::string(kNotReplaced));
 }
 
 // Reports an entry that could not be put where it belongs: refused when the way there is barred,
@@ -70,7 +106,7 @@ void ReportPlaceError(Extraction& x, std::string_view what, std::string_view nam
   } else if (error == std::errc::file_exists) {
     ReportKept(x, name);
   } else {
-    Report(x, what, name, error.message());
+    Report(x, what, name, error.message(), error);
   }
 }
 
@@ -83,13 +119,12 @@ void MakeFolder(Extraction& x, const std::vector<std::string>& parts, std::strin
 Next UnpackFile(Extraction& x, archive_entry* entry, const std::vector<std::string>& parts,
                 std::string_view name) {
   const dos::IfExists ifExists = x.replace ? dos::IfExists::kReplace : dos::IfExists::kKeep;
-  const dos::HostResult<std::unique_ptr<dos::AtomicFile>> created =
-      x.writer.CreateFile(parts, ifExists);
+  const dos::Result<std::unique_ptr<dos::NewFile>> created = x.writer.CreateFile(parts, ifExists);
   if (!created.ok()) {
     ReportPlaceError(x, kCannotWrite, name, created.error);
     return Next::kGoOn;
   }
-  dos::AtomicFile& file = *created.value;
+  dos::NewFile& file = *created.value;
   if (archive_entry_mtime_is_set(entry)) {
     // The reader gives a DOS time as local time, as DOS kept it.
     file.SetModificationTime({archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)});
@@ -107,16 +142,16 @@ Next UnpackFile(Extraction& x, archive_entry* entry, const std::vector<std::stri
       return got == ARCHIVE_FATAL ? Next::kStop : Next::kGoOn;
     }
     if (file.Write(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
-    if (x.progress) x.progress();
+    if (x.run.progress) x.run.progress();
   }
   const std::error_code error = file.Commit(ifExists, dos::Flush::kWithCommand);
   if (!error) {
     ++x.unpacked;
-    x.out(std::string(kUnpacked) + std::string(name));
+    x.run.Show(std::string(kUnpacked) + std::string(name));
   } else if (error == std::errc::file_exists && !x.replace) {
     ReportKept(x, name);
   } else {
-    Report(x, kCannotWrite, name, error.message());
+    Report(x, kCannotWrite, name, error.message(), error);
   }
   return Next::kGoOn;
 }
@@ -155,31 +190,30 @@ Next UnpackEntry(Extraction& x, archive_entry* entry) {
 
 }  // namespace
 
-int ExtractArchive(dos::DosWorld& world, SfxArchive& archive, const dos::Resolved& target,
-                   bool replace, const Output& out, const Progress& progress) {
-  std::unique_ptr<dos::TreeWriter> writer;
-  try {
-    writer = world.WriteBelow(target);
-  } catch (const dos::DosError&) {
-    out(std::string(kPathNotFound) + target.DosPath());
-    return 1;
+void ExtractArchive(CommandRun& run, SfxArchive& archive, dos::Writer& writer,
+                    const dos::Resolved& target, bool replace) {
+  if (writer.MakeFolder({})) {
+    run.FailWith(kPathNotFound, target.DosPath());
+    return;
   }
-  Extraction x{archive.reader.get(), *writer, replace, out, progress};
+  Extraction x{archive.reader.get(), writer, replace, run};
   bool damaged = false;
   for (;;) {
     archive_entry* entry = nullptr;
     const int status = NextEntry(archive, &entry);
     if (status == ARCHIVE_EOF) break;
     if (status < ARCHIVE_WARN) {
-      out(std::string(kArchiveDamaged) + ArchiveError(x.reader));
+      const std::string why = ArchiveError(x.reader);
+      run.Fail(std::string(kArchiveDamaged) + why, run.command, why);
       damaged = true;
       break;
     }
     if (UnpackEntry(x, entry) == Next::kStop) break;
   }
-  if (archive.endMissing && !damaged) out(std::string(kArchiveDamaged) + std::string(kEndMissing));
-  out(std::string(kCountIndent) + std::to_string(x.unpacked) + std::string(kFilesUnpacked));
-  return x.trouble || damaged || archive.endMissing ? 1 : 0;
+  if (archive.endMissing && !damaged) {
+    run.Fail(std::string(kArchiveDamaged) + std::string(kEndMissing), run.command, kEndMissing);
+  }
+  run.Show(std::string(kCountIndent) + std::to_string(x.unpacked) + std::string(kFilesUnpacked));
 }
 
 }  // namespace krx::shell

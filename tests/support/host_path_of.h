@@ -5,11 +5,16 @@
 #include <filesystem>
 
 #include "dos/dos_world.h"
+#include "dos/drive.h"
 
 namespace krx::dos {
 
 // Empty on the virtual drive Z:.
-std::filesystem::path HostPathOf(const DirEntry& entry);
-std::filesystem::path HostPathOf(const Resolved& resolved);
+inline std::filesystem::path HostPathOf(const DirEntry& entry) {
+  return entry.place->drive->HostPath(*entry.place);
+}
+inline std::filesystem::path HostPathOf(const Resolved& resolved) {
+  return resolved.place->drive->HostPath(*resolved.place);
+}
 
 }  // namespace krx::dos

@@ -1,16 +1,26 @@
-// Which host folder each drive letter stands for, and where the session starts, from the host's
-// settings.
+// The DOS world's start from the host's settings: which host folder each drive letter stands for,
+// where the session starts, and the DOS environment.
 #pragma once
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos/dos_world.h"
 
 namespace krx::dos {
+
+// The interpreter COMSPEC names unless the host says otherwise.
+inline constexpr std::string_view kDefaultComspec = "Z:\\COMMAND.COM";
+
+// COMSPEC, then every host variable KRX_SET_<NAME>=<value> as DOS variable NAME (upper case,
+// value in CP437); an empty value removes the variable. Other host variables are not DOS ones.
+std::map<std::string, std::string> DosEnvironmentFromHost(
+    const std::map<std::string, std::string>& hostEnvironment);
 
 struct Mount {
   std::filesystem::path root;   // absolute

@@ -1,7 +1,7 @@
-// How dos/'s host helpers report failure. One convention for all of them: a std::error_code,
-// empty on success, holding the system's errno value (generic category) or one of the drives' own
-// refusals below; a helper that gives something back returns a HostResult. Above them, the DOS
-// world turns these into a thrown DosError (for changes) or an empty answer (for questions).
+// How dos/ reports a failure. The rule: every failure in dos/ is a value, a std::error_code (the
+// system's errno value, or one of the DOS world's own refusals below) or a Result<T> holding a
+// value or that code; the one exception is DosError (dos_world.h), which DosWorld alone throws,
+// built from such a value, from the changes a program cannot go on without.
 #pragma once
 
 #include <cerrno>
@@ -10,7 +10,7 @@
 
 namespace krx::dos {
 
-// Refusals of the drives' own, beside the system's errno values.
+// Refusals of the DOS world's own, beside the system's errno values.
 enum class DriveError {
   kInvalidPath = 1,  // a malformed DOS path
   kInvalidDrive,     // no drive, or one whose folder is not there
@@ -18,7 +18,6 @@ enum class DriveError {
   kInvalidName,      // a name with a character DOS does not accept
 };
 
-const std::error_category& DriveCategory();
 std::error_code make_error_code(DriveError error);
 
 // The error the last failed system call left in errno.
@@ -27,7 +26,7 @@ inline std::error_code ErrnoError(int value) { return {value, std::generic_categ
 
 // A value, or the error that kept it from being made.
 template <typename T>
-struct HostResult {
+struct Result {
   T value{};
   std::error_code error;
 
