@@ -1,5 +1,6 @@
-// A DOS world on temporary host folders: drive C: on "c", the host's current directory at its
-// root unless a test says otherwise.
+// The DOS world's own tests: the shared place (C: on a temporary folder, HOME beside it) with the
+// host's current directory at C:'s root unless a test says otherwise, and a scratch folder beside
+// the drives for what lies outside them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "dos/dos_world.h"
 #include "dos/drive.h"
+#include "tests/support/dos_place.h"
 #include "tests/support/host_tree.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,16 +22,11 @@ namespace fs = std::filesystem;
 
 class DosTest : public ::testing::Test {
  protected:
-  DosTest() {
-    fs::create_directories(tmp / "c");
-    c = fs::canonical(tmp / "c");
-  }
-
-  // The host settings: C: mounted on `c`, HOME inside the temporary folder.
+  // The host settings of the place, with the host's current directory `currentDirectory` (C:'s
+  // root when empty) and the `extra` variables over its own.
   HostSetup HostSettings(const fs::path& currentDirectory = {},
                          const std::map<std::string, std::string>& extra = {}) const {
-    HostSetup setup;
-    setup.environment = {{"KRX_DRIVE_C", c.string()}, {"HOME", (tmp / "home").string()}};
+    HostSetup setup = place.Setup();
     for (const auto& [name, value] : extra) setup.environment[name] = value;
     setup.currentDirectory = currentDirectory.empty() ? c : currentDirectory;
     return setup;
@@ -47,8 +44,9 @@ class DosTest : public ::testing::Test {
 
   static std::string Read(const fs::path& file) { return krx::test::ReadFile(file); }
 
-  krx::test::TempDir tmp;
-  fs::path c;
+  krx::test::DosPlace place;
+  krx::test::TempDir tmp;  // beside the drives: what no DOS path may reach
+  fs::path c = fs::canonical(place.driveC.path());
 };
 
 }  // namespace krx::dos
