@@ -19,6 +19,7 @@
 #include "tests/support/archive_builder.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/host_tree.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace krx::test {
@@ -126,11 +127,24 @@ TEST_F(InstallFaultsTest, ATargetThatCannotBeWrittenLosesNothing) {
     ASSERT_TRUE(Answer(pty, 10, kBuckMasterQuestion, "N"));
 
     EXPECT_EQ(pty.WaitExit(), 4);
+    // Standard error tells every failure of the run in order, the one that ended it last.
     const fs::path launcher = fs::canonical(driveC.path()) / "LOG-KRX" / "LOG.BAT";
-    EXPECT_NE(pty.Output().find("install: cannot write C:\\LOG-KRX\\LOG.BAT: " + reason +
-                                " (host path " + launcher.string() + ")"),
-              std::string::npos)
-        << pty.Output();
+    const std::string archive = "install: \"LOGKRX.EXE C:\\LOG-KRX\\  -o\" failed: ";
+    const std::string told[] = {
+        archive + "Cannot write LOG-KRX.EXE - " + reason,
+        archive + "Cannot write README.TXT - " + reason,
+        "install: \"COPY *.DOC C:\\LOG-KRX\" failed: Cannot copy GUIDE.DOC - " + reason,
+        "install: cannot write C:\\LOG-KRX\\LOG.BAT: " + reason + " (host path " +
+            launcher.string() + ")",
+    };
+    const std::string output = pty.Output();
+    size_t after = 0;
+    for (const std::string& line : told) {
+      const size_t at = output.find(line + "\r\n", after);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << output.substr(after);
+      if (at == std::string::npos) break;
+      after = at + line.size();
+    }
     ExpectTerminalGivenBack(pty);
     fs::permissions(Target(), fs::perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(Snapshot(driveC.path()), before);
@@ -218,8 +232,15 @@ TEST_F(InstallFaultsTest, APrinterCommandThatFailsAfterTakingTheGuideGetsItAgain
   ASSERT_NO_FATAL_FAILURE(PrintTheGuide(pty));
   ASSERT_TRUE(Answer(pty, 17, "Check Printer - hit any key", "x"));
   EXPECT_EQ(pty.WaitExit(), 0);
-  EXPECT_TRUE(pty.Find("The installation was a success!")) << pty.Dump();
+  ASSERT_TRUE(pty.LastFullScreen()) << pty.Dump();
+  EXPECT_EQ(RowText(*pty.LastFullScreen(), 4, 18, 61),
+            "The installation was a success! From now on,");
   EXPECT_EQ(ReadFile(printed), "\f\r\none\r\ntwo\r\n");
+  // The failure tried again is noted on standard error.
+  EXPECT_NE(pty.Output().find("install: printer failed, tried again: KRX_PRINTER=" + printer +
+                              ": ended with exit status 3\r\n"),
+            std::string::npos)
+      << pty.Output();
 }
 
 // A printer that takes no bytes (a command that stops reading, a FIFO nobody reads) or a command
