@@ -186,9 +186,10 @@ TEST_F(InstallFaultsTest, ASignalWhileUnpackingOrCopyingLeavesOnlyWholeFiles) {
   }
 }
 
-// Printing fails on a command that cannot be started and on one that stops reading part way: the
-// user is asked to check the printer, and Esc then ends the run with the terminal given back and
-// the printer setting and its failure on standard error.
+// Printing fails on a command that cannot be started, on one that stops reading part way and on a
+// printer file that cannot be opened: the user is asked to check the printer, and Esc then ends
+// the run with the terminal given back and the printer setting and its failure (the command's own
+// words, the system's reason) on standard error.
 TEST_F(InstallFaultsTest, APrinterCommandThatIsMissingOrDiesMidGuide) {
   WriteFile(dist / "LOGKRX.EXE", DosStub() + MakeZip({{"LOG-KRX.EXE", "log program"}}));
   // Longer than a pipe holds, so the printer command's end is noticed during the guide.
@@ -198,9 +199,12 @@ TEST_F(InstallFaultsTest, APrinterCommandThatIsMissingOrDiesMidGuide) {
     std::string printer;
     std::string failure;
   } cases[] = {
-      {"missing command", "|no-such-command", "command not found (exit status 127)"},
+      {"missing command", "|no-such-command",
+       "command not found (exit status 127): /bin/sh: 1: no-such-command: not found"},
       {"command that dies mid-guide", "|head -c 1000 >/dev/null",
        "the command ended before reading the whole job"},
+      {"file that cannot be opened", (driveC / "NO-SUCH" / "PRINTER.TXT").string(),
+       "No such file or directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
