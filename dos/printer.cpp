@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/unique_fd.h"
 
@@ -29,6 +32,10 @@ constexpr milliseconds kLookAgain{20};
 // The exit statuses sh gives for a command it cannot find, and one it finds but cannot run.
 constexpr int kShellNotFound = 127;
 constexpr int kShellCannotRun = 126;
+// Of what a command says on its standard error, the end is kept for the reason of its failure:
+// at most this many bytes, and of them this many last lines.
+constexpr std::size_t kWordsKept = 1024;
+constexpr std::size_t kLinesKept = 4;
 
 enum class Written { kAll, kGivenUp, kFailed };
 
@@ -121,8 +128,31 @@ class FilePrinter : public Printer {
   UniqueFd file_;
 };
 
+// The last lines of what a command said, as one line that is safe to print on a terminal: control
+// characters become blanks, the lines are joined by " / ". Empty when it said nothing.
+std::string LastLines(std::string_view said) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char c : said) {
+    if (c == '\n' || c == '\r') {
+      if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
+      line.clear();
+    } else {
+      line += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+    }
+  }
+  if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
+  std::string joined;
+  const std::size_t first = lines.size() > kLinesKept ? lines.size() - kLinesKept : 0;
+  for (std::size_t i = first; i < lines.size(); ++i) {
+    joined += (joined.empty() ? "" : " / ") + lines[i];
+  }
+  return joined;
+}
+
 // Pipes each job to a run of a command by /bin/sh, started when the job begins. The command's
-// own output is discarded so that it cannot scribble over the screen, and it runs in a process
+// own output is discarded and its standard error collected, so that neither can scribble over
+// the screen; the last lines it said are part of the reason of a failure. It runs in a process
 // group of its own, so that a job given up ends with everything the command started. Like a
 // printer port, a job is printed only when the command has taken every byte and then ended
 // well; a command that cannot start, stops reading or fails loses the job.
@@ -141,36 +171,37 @@ class PipePrinter : public Printer {
         return PrintResult::kJobLost;
       }
     }
-    const Written written = WriteWaiting(input_.get(), bytes, wait);
+    const Written written = WriteWaiting(input_.get(), bytes, Listening(wait));
     const PrintResult result = Outcome(written, *this, PrintResult::kJobLost);
     // Killed here once it stopped taking the job, unless it had ended by itself.
     if (written == Written::kFailed) {
       const bool killedHere = WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
-      Failed(killedHere ? "the command stopped reading" : StoppedHow(status_));
+      FailedSaying(killedHere ? "the command stopped reading" : StoppedHow(status_));
     }
     return result;
   }
 
   PrintResult EndJob(const PrinterWait& wait) override {
     if (child_ < 0) return PrintResult::kDone;
+    const PrinterWait listening = Listening(wait);
     for (;;) {
       int unread = 0;
       if (ioctl(input_.get(), FIONREAD, &unread) != 0) break;
       if (unread == 0) break;
       if (Reaped()) {  // ended before it took everything
         input_ = UniqueFd();
-        Failed(StoppedHow(status_));
+        FailedSaying(StoppedHow(status_));
         return PrintResult::kJobLost;
       }
-      if (!wait(-1, 0, kLookAgain)) return GivenUp();
+      if (!listening(-1, 0, kLookAgain)) return GivenUp();
     }
     input_ = UniqueFd();  // the command sees the end of its input
     while (!Reaped()) {
-      if (!wait(-1, 0, kLookAgain)) return GivenUp();
+      if (!listening(-1, 0, kLookAgain)) return GivenUp();
     }
     const bool printed = WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
     if (printed) return PrintResult::kDone;
-    Failed(EndedHow(status_));
+    FailedSaying(EndedHow(status_));
     return PrintResult::kJobLost;
   }
 
@@ -191,12 +222,16 @@ class PipePrinter : public Printer {
     const UniqueFd readEnd(fds[0]);
     UniqueFd writeEnd(fds[1]);
     if (fcntl(writeEnd.get(), F_SETFL, O_NONBLOCK) != 0) return errno;
+    if (pipe2(fds, O_CLOEXEC) != 0) return errno;
+    UniqueFd wordsEnd(fds[0]);
+    const UniqueFd saidEnd(fds[1]);
+    if (fcntl(wordsEnd.get(), F_SETFL, O_NONBLOCK) != 0) return errno;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, readEnd.get(), STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, saidEnd.get(), STDERR_FILENO);
 
     // The command gets the signal handling a freshly started program expects.
     posix_spawnattr_t attributes;
@@ -222,7 +257,44 @@ class PipePrinter : public Printer {
     if (failed != 0) return failed;
     child_ = pid;
     input_ = std::move(writeEnd);
+    words_ = std::move(wordsEnd);
+    said_.clear();
     return 0;
+  }
+
+  // Takes in what the command has said on its standard error so far, keeping only the end, so
+  // that it never waits on a full pipe however much it says.
+  void Listen() {
+    if (!words_.valid()) return;
+    std::array<char, 512> block;
+    for (;;) {
+      const ssize_t got = read(words_.get(), block.data(), block.size());
+      if (got > 0) {
+        said_.append(block.data(), static_cast<std::size_t>(got));
+        if (said_.size() > kWordsKept) said_.erase(0, said_.size() - kWordsKept);
+      } else if (got == 0 || errno != EINTR) {
+        return;
+      }
+    }
+  }
+
+  // The caller's wait, listening to the command before and after it; the command may be saying
+  // something while nothing else happens, so the wait is never longer than a short look.
+  PrinterWait Listening(const PrinterWait& wait) {
+    return [this, &wait](int fd, short events, milliseconds timeout) {
+      Listen();
+      const bool goOn =
+          wait(fd, events, timeout < milliseconds(0) ? kLookAgain : std::min(timeout, kLookAgain));
+      Listen();
+      return goOn;
+    };
+  }
+
+  // Fails for `how` the command ended, with its last words when it said anything.
+  void FailedSaying(const std::string& how) {
+    Listen();
+    const std::string words = LastLines(said_);
+    Failed(words.empty() ? how : how + ": " + words);
   }
 
   // True once the command has ended and been reaped; its status is then in status_.
@@ -241,6 +313,8 @@ class PipePrinter : public Printer {
   pid_t child_ = -1;
   int status_ = 0;
   UniqueFd input_;
+  UniqueFd words_;    // the read end of the command's standard error
+  std::string said_;  // the end of what the current run of the command said there
 };
 
 }  // namespace

@@ -29,7 +29,8 @@ class Printer {
  public:
   virtual ~Printer() = default;
   // Why the printer failed last, for messages: its setting and the system's reason (a file's
-  // error; a command not found, its exit status or the signal that ended it); empty until then.
+  // error; a command not found, its exit status or the signal that ended it, followed by the last
+  // lines it said on its standard error); empty until then.
   const std::string& LastFailure() const { return lastFailure_; }
 
   // Sends bytes as part of the current job, beginning a job when none is open.

@@ -39,6 +39,12 @@ constexpr std::string_view kDirectoryLineStart = "the ";
 constexpr std::string_view kDirectoryLineEnd = " directory.";
 constexpr std::string_view kFirstType = "First type:       CD ";
 constexpr std::string_view kThenType = "Then  type:       ";
+// In place of what to type when a command failed: nothing half installed is to be started, and
+// the reasons are on standard error, below the box once the program has ended.
+constexpr std::string_view kIncompleteAdvice[] = {
+    "Not every file was unpacked or copied. Mend the",
+    "reasons listed below, then run INSTALL again.",
+};
 
 constexpr int kDialogStyle = 3;
 constexpr int kSolidBlockStyle = 219;
@@ -105,6 +111,11 @@ void ShowSuccess(Installer& in) {
   PrintAt(in.con,
           std::string(kDirectoryLineStart) + state.targetPath + std::string(kDirectoryLineEnd), 6,
           kSuccessColumn, 0);
+  if (!in.failedCommands.empty()) {
+    PrintAt(in.con, kIncompleteAdvice[0], 8, kSuccessColumn, 0);
+    PrintAt(in.con, kIncompleteAdvice[1], 9, kSuccessColumn, 0);
+    return;
+  }
   // A callsign database is started by the launcher batch file, so that is what to type.
   if (state.samAnswer || state.buckMasterAnswer) state.runName = state.batchName;
   PrintAt(in.con, std::string(kFirstType) + state.targetDir, 8, kSuccessColumn, 0);

@@ -21,9 +21,10 @@ struct FailedCommand {
   std::vector<shell::Failure> failures;  // every failure the interpreter met, in order
 };
 
-// One line (UTF-8, without a line end) per failed command, naming its command line and why it
-// failed (the line the screen showed for its last failure), for standard error once the terminal
-// is restored.
+// Lines (UTF-8, without line ends) for standard error once the terminal is restored: for each
+// failed command in order, one line per failure naming the command line and the failure as the
+// screen showed it, with the system's words where the screen left them out; a command names its
+// first twenty failures and counts the rest.
 std::vector<std::string> FailureReport(const std::vector<FailedCommand>& failed);
 
 struct InstallState {
@@ -69,10 +70,13 @@ struct Installer {
   std::function<std::unique_ptr<dos::Printer>()> openPrinter;
   // Every command run so far that the interpreter reported as failed.
   std::vector<FailedCommand> failedCommands;
+  // Why the printer failed, each time the user then had it try again (UTF-8).
+  std::vector<std::string> printerRetries;
 };
 
 // The whole run, from start-up to the end of the main sequence, however it ends: its exit status,
-// and for a file-system operation the system refused, the line that names it.
+// and the lines for standard error: the failed commands (FailureReport), the printer failures
+// tried again, then the failure that ended the run, when one did.
 ProgramEnding RunInstaller(Installer& in);
 // Its first step: console, colours, the standby mark and the default target.
 void StartInstaller(Installer& in);

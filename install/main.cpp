@@ -15,7 +15,9 @@ constexpr const char* kDescription =
     "Sets the KRX suite up through full-screen dialogs. Run it from the folder that\n"
     "holds the KRX packages (LOGKRX.EXE, JRKRX.EXE, RIGKRX.EXE, KRXUTIL.EXE), the\n"
     "user's guides (*.DOC) and VIEW-KRX.EXE; that folder is drive A:. An M anywhere\n"
-    "on the command line selects the monochrome colours.\n";
+    "on the command line selects the monochrome colours. However the run ends, every\n"
+    "command that failed is named on standard error, each failure on a line of its\n"
+    "own, before the line of the failure that ended the run.\n";
 
 constexpr const char* kSettings =
     "  KRX_DRIVE_<L>=<folder>   mounts drive L: on a host folder; C: is otherwise\n"
@@ -33,16 +35,17 @@ constexpr const char* kKeys =
 
 constexpr const char* kExitStatuses =
     "  0      the installation ended with the success box\n"
-    "  1      no package archive in the distribution folder\n"
+    "  1      no package archive in the distribution folder (the archives looked for\n"
+    "         and the host folder searched on standard error)\n"
     "  2      Esc in the where-to-install dialog\n"
     "  3      the command interpreter could not be started (the DOS path looked for\n"
     "         and its host path, or the command line too long, on standard error)\n"
     "  4      a file-system operation was refused (named on standard error, with its\n"
     "         host path, or the KRX_DRIVE_<L> of a drive that cannot be used)\n"
     "  5      Esc at \"Check Printer - hit any key\" (the printer setting and why it\n"
-    "         failed on standard error)\n"
-    "  6      the installation ended, but an archive or a COPY failed (each failed\n"
-    "         command named on standard error)\n";
+    "         failed, with the command's last words, on standard error)\n"
+    "  6      the installation ended, but an archive or a COPY failed (each failure\n"
+    "         of each failed command named on standard error)\n";
 
 std::string JoinArguments(const std::vector<std::string>& args) {
   std::string tail;

@@ -52,7 +52,8 @@ void ShowCursorAfter(Installer& in, int row, std::string_view text, int blanks) 
 }
 
 // The printer error handler: Esc ends the program, saying on standard error what failed (the
-// screen cannot), any other key lets the failed operation be tried again.
+// screen cannot), any other key lets the failed operation be tried again, and what failed is
+// noted for standard error all the same.
 void CheckPrinter(Installer& in, int messageRow, std::string_view failure) {
   Tone(in.con, kPrinterToneHz, kPrinterToneTicks);
   PrintAt(in.con, kCheckPrinter, messageRow, kTextColumn, 0);
@@ -60,6 +61,7 @@ void CheckPrinter(Installer& in, int messageRow, std::string_view failure) {
   if (WaitChar(in.con) == kEscKey) {
     throw ProgramEnd{kExitPrinterAbandoned, "printing given up: " + std::string(failure)};
   }
+  in.printerRetries.emplace_back(failure);
 }
 
 // Carries out one operation on a guide until it succeeds, checking the printer after each

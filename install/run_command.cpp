@@ -1,5 +1,6 @@
 // RunCommand: hands one command line to the command interpreter, or ends the run when the
 // interpreter cannot be started; and the report of the commands that failed.
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -77,10 +78,23 @@ int RunCommand(Installer& in, std::string_view commandLine) {
 
 namespace {
 
+// A command names at most this many of its failures; the rest are counted.
+constexpr std::size_t kFailuresNamed = 20;
+
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A failure as the screen said it, with what the system or the archive library said where the
+// screen line leaves it out.
+std::string FailureWords(const shell::Failure& failure) {
+  std::string words = Trimmed(failure.shown);
+  if (!failure.hostReason.empty() && words.find(failure.hostReason) == std::string::npos) {
+    words += " (" + failure.hostReason + ")";
+  }
+  return Cp437ToUtf8(words);
 }
 
 }  // namespace
@@ -88,11 +102,18 @@ std::string Trimmed(const std::string& text) {
 std::vector<std::string> FailureReport(const std::vector<FailedCommand>& failed) {
   std::vector<std::string> lines;
   for (const FailedCommand& command : failed) {
-    const std::string reason = command.failures.empty()
-                                   ? "exit status " + std::to_string(command.status)
-                                   : Trimmed(command.failures.back().shown);
-    lines.push_back("\"" + Cp437ToUtf8(Trimmed(command.commandLine)) +
-                    "\" failed: " + Cp437ToUtf8(reason));
+    const std::string named = "\"" + Cp437ToUtf8(Trimmed(command.commandLine)) + "\" failed: ";
+    if (command.failures.empty()) {
+      lines.push_back(named + "exit status " + std::to_string(command.status));
+      continue;
+    }
+    const std::size_t shown = std::min(command.failures.size(), kFailuresNamed);
+    for (std::size_t i = 0; i < shown; ++i)
+      lines.push_back(named + FailureWords(command.failures[i]));
+    if (const std::size_t rest = command.failures.size() - shown; rest > 0) {
+      lines.push_back(named + "and " + std::to_string(rest) + " more failure" +
+                      (rest == 1 ? "" : "s") + " not named here");
+    }
   }
   return lines;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "base/cp437.h"
+#include "console/backend.h"
 #include "console/console.h"
+#include "install/install_package.h"
 #include "install/installer.h"
 
 namespace krx::install {
@@ -54,7 +56,19 @@ void EnsureTargetDirectory(Installer& in) {
   }
 }
 
-int RunMainSequence(Installer& in) {
+// Where the archives were looked for, in the host's terms, for the not-found ending.
+std::string NothingFoundReason(const Installer& in) {
+  const std::string folder = in.dos.CurrentPath();
+  const std::string note = dos::HostNote(in.dos, folder);
+  std::string archives;
+  for (const PackageRow& row : PackageTable) {
+    archives += (archives.empty() ? "" : ", ") + std::string(row.archiveFile);
+  }
+  return "no package archive in " + Cp437ToUtf8(folder) + (note.empty() ? "" : " (" + note + ")") +
+         ": looked for " + archives;
+}
+
+ProgramEnding RunMainSequence(Installer& in) {
   StartInstaller(in);
   ShowTitleScreen(in);
   ShowWelcomeScreen(in);
@@ -66,26 +80,47 @@ int RunMainSequence(Installer& in) {
   if (in.state.nothingFound) {
     PrintAt(in.con, std::string(kNotFound) + in.dos.CurrentPath(), 24, 1, in.HighlightAttr);
     SetCursor(in.con, 24, 1);
-    return kExitNothingFound;
+    return ProgramEnding{kExitNothingFound, {NothingFoundReason(in)}};
   }
   FinishInstall(in);
-  return in.failedCommands.empty() ? kExitNormal : kExitIncomplete;
+  return ProgramEnding{in.failedCommands.empty() ? kExitNormal : kExitIncomplete, {}};
 }
 
 }  // namespace
 
 void ShowStandby(Installer& in) { PrintAt(in.con, kStandby, 25, 69, in.NormalAttr); }
 
-ProgramEnding RunInstaller(Installer& in) {
+namespace {
+
+// How the run ended, before the failed commands are told.
+ProgramEnding Ending(Installer& in) {
   try {
-    const int status = RunMainSequence(in);
-    return ProgramEnding{status, FailureReport(in.failedCommands)};
+    return RunMainSequence(in);
   } catch (const ProgramEnd& end) {
     if (end.message.empty()) return ProgramEnding{end.status, {}};
     return ProgramEnding{end.status, {end.message}};
   } catch (const dos::DosError& failure) {
     return ProgramEnding{kExitFileSystemError, {failure.Describe(Cp437ToUtf8(failure.dosPath()))}};
+  } catch (const Interrupted& stop) {
+    return ProgramEnding{128 + stop.signal, {}};
+  } catch (const std::exception& unforeseen) {
+    return ProgramEnding{kExitFileSystemError, {unforeseen.what()}};
   }
+}
+
+}  // namespace
+
+ProgramEnding RunInstaller(Installer& in) {
+  // Whatever ended the run, the commands that failed before are told first, in their order, so
+  // that no failure is lost behind the one that ended it.
+  ProgramEnding ending = Ending(in);
+  std::vector<std::string> lines = FailureReport(in.failedCommands);
+  for (const std::string& failure : in.printerRetries) {
+    lines.push_back("printer failed, tried again: " + failure);
+  }
+  lines.insert(lines.end(), ending.messages.begin(), ending.messages.end());
+  ending.messages = std::move(lines);
+  return ending;
 }
 
 }  // namespace krx::install

@@ -41,11 +41,14 @@ void RunCommand(CommandRun& run, const std::vector<std::string>& words) {
 }  // namespace
 
 void CommandRun::Fail(std::string shown, std::string_view concerned, std::string_view reason,
-                      std::error_code error) {
+                      std::string hostReason) {
   out(shown);
-  const bool fromHost = error && error.category() == std::generic_category();
   outcome.failures.push_back(Failure{command, std::string(concerned), std::string(reason),
-                                     fromHost ? error.message() : std::string(), std::move(shown)});
+                                     std::move(hostReason), std::move(shown)});
+}
+
+std::string SystemWords(std::error_code error) {
+  return error && error.category() == std::generic_category() ? error.message() : std::string();
 }
 
 void CommandRun::FailWith(std::string_view text, std::string_view concerned) {
@@ -76,7 +79,8 @@ Outcome RunLine(dos::DosWorld& world, std::string_view line, const Output& out,
   RunCommand(run, words);
   // What the command wrote reaches the disk before the command counts as done.
   if (const std::error_code error = world.FlushWrites()) {
-    run.Fail(std::string(kCannotFlush) + error.message(), {}, "cannot write to disk", error);
+    run.Fail(std::string(kCannotFlush) + error.message(), {}, "cannot write to disk",
+             SystemWords(error));
   }
   return std::move(run.outcome);
 }

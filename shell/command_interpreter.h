@@ -24,7 +24,8 @@ struct Failure {
   std::string command;     // the command's name as typed ("COPY", "LOGKRX.EXE")
   std::string concerned;   // the file, entry or path concerned; empty when none is
   std::string reason;      // why, in words
-  std::string hostReason;  // what the host's system said, where it had a say; empty otherwise
+  std::string hostReason;  // what the host's system or the archive library said, where it had a
+                           // say and the screen line leaves it out; empty otherwise
   std::string shown;       // the line the screen showed for it
 };
 

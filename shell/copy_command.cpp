@@ -73,7 +73,7 @@ void CopyCommand(CommandRun& run, std::span<const std::string> args) {
     const std::string name = intoFolder ? file.name : where->parts.back();
     if (const std::error_code error = world.CopyFile(file, *writer.value, name, run.progress)) {
       run.Fail(std::string(kCannotCopy) + shown + " - " + error.message(), shown, error.message(),
-               error);
+               SystemWords(error));
       continue;
     }
     ++copied;

@@ -21,6 +21,7 @@ la_ssize_t Read(archive* reader, void* data, const void** buffer) {
   const dos::Result<size_t> got =
       source.file->ReadSome(source.start + source.position, source.block);
   if (!got.ok()) {
+    source.readError = got.error;
     archive_set_error(reader, got.error.value(), "%s", got.error.message().c_str());
     return ARCHIVE_FATAL;
   }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <system_error>
 
 #include "dos/read_only_file.h"
 
@@ -31,8 +32,9 @@ struct ArchiveSource {
 
   std::shared_ptr<const dos::ReadOnlyFile> file;
   int64_t start;
-  int64_t length;        // of what libarchive sees: the file from `start` on, as it was opened
-  int64_t position = 0;  // the next byte libarchive reads, counted from `start`
+  int64_t length;             // of what libarchive sees: the file from `start` on, as it was opened
+  int64_t position = 0;       // the next byte libarchive reads, counted from `start`
+  std::error_code readError;  // why the file could not be read last, when it could not
   std::array<char, kBlockSize> block{};
 };
 

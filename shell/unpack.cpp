@@ -65,24 +65,28 @@ constexpr int kFormatError = EILSEQ;
 
 struct Extraction {
   archive* reader;
+  const ArchiveSource& source;
   dos::Writer& writer;
   bool replace;
   CommandRun& run;
   int unpacked = 0;
+  std::string lastName;  // of the entry read last, to say where the archive is damaged
 };
 
 enum class Next { kGoOn, kStop };
 
-// `host`: the system's error behind `why`, where there is one.
+// `hostReason`: what the system or the archive library said behind `why`, if anything.
 void Report(Extraction& x, std::string_view what, std::string_view name, std::string_view why,
-            std::error_code host = {}) {
-  x.run.Fail(std::string(what) + std::string(name) + " - " + std::string(why), name, why, host);
+            std::string hostReason = {}) {
+  x.run.Fail(std::string(what) + std::string(name) + " - " + std::string(why), name, why,
+             std::move(hostReason));
 }
 
-// The reader's message as one line: some end in a line feed, which would leave an empty row.
+// The reader's message as one line (some end in a line feed), kept as a detail of the program's
+// own words: the library speaks of decompression and check sums, not of what the user has.
 std::string ArchiveError(archive* reader) {
   const char* text = archive_error_string(reader);
-  std::string line = text ? Utf8ToCp437(text) : std::string(kUnreadableData);
+  std::string line = text ? Utf8ToCp437(text) : std::string();
   line.erase(line.find_last_not_of(" \t\r\n") + 1);
   std::replace_if(
       line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
@@ -106,7 +110,7 @@ void ReportPlaceError(Extraction& x, std::string_view what, std::string_view nam
   } else if (error == std::errc::file_exists) {
     ReportKept(x, name);
   } else {
-    Report(x, what, name, error.message(), error);
+    Report(x, what, name, error.message(), SystemWords(error));
   }
 }
 
@@ -114,6 +118,30 @@ void MakeFolder(Extraction& x, const std::vector<std::string>& parts, std::strin
   if (const std::error_code error = x.writer.MakeFolder(parts)) {
     ReportPlaceError(x, kCannotMakeFolder, name, error);
   }
+}
+
+// An entry whose data cannot be read, said for what it is: the archive file could not be read (the
+// system's reason), the entry is packed in a way the reader cannot unpack, or its data is damaged,
+// perhaps so that nothing after it can be read (`fatal`). Before any data, a format error the
+// reader can go on from is a method it cannot read (Deflate64, say) rather than damage.
+void ReportUnreadableData(Extraction& x, std::string_view name, bool beforeAnyData, bool fatal) {
+  if (x.source.readError) {
+    Report(x, kCannotUnpack, name, x.source.readError.message(), SystemWords(x.source.readError));
+  } else if (beforeAnyData && !fatal && archive_errno(x.reader) == kFormatError) {
+    Report(x, kRefused, name, kUnknownMethod, ArchiveError(x.reader));
+  } else {
+    Report(x, kCannotUnpack, name, fatal ? kDamagedFromThere : kDamagedData,
+           ArchiveError(x.reader));
+  }
+}
+
+// A header that cannot be read: nothing after the last entry read can be.
+void ReportUnreadableRest(Extraction& x) {
+  const bool unreadable = static_cast<bool>(x.source.readError);
+  const std::string why = unreadable ? x.source.readError.message() : std::string(kRestUnreadable);
+  const std::string_view what = unreadable ? kArchiveUnreadableAfter : kArchiveDamagedAfter;
+  x.run.Fail(std::string(what) + x.lastName + " - " + why, x.run.command, why,
+             unreadable ? SystemWords(x.source.readError) : ArchiveError(x.reader));
 }
 
 Next UnpackFile(Extraction& x, archive_entry* entry, const std::vector<std::string>& parts,
@@ -134,11 +162,7 @@ Next UnpackFile(Extraction& x, archive_entry* entry, const std::vector<std::stri
     const la_ssize_t got = archive_read_data(x.reader, block.data(), block.size());
     if (got == 0) break;
     if (got < 0) {
-      // Before any data, a format error the reader can go on from is a method it cannot read
-      // (Deflate64, say) rather than damage.
-      const bool unreadable =
-          first && got != ARCHIVE_FATAL && archive_errno(x.reader) == kFormatError;
-      Report(x, unreadable ? kRefused : kArchiveDamaged, name, ArchiveError(x.reader));
+      ReportUnreadableData(x, name, first, got == ARCHIVE_FATAL);
       return got == ARCHIVE_FATAL ? Next::kStop : Next::kGoOn;
     }
     if (file.Write(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
@@ -151,7 +175,7 @@ Next UnpackFile(Extraction& x, archive_entry* entry, const std::vector<std::stri
   } else if (error == std::errc::file_exists && !x.replace) {
     ReportKept(x, name);
   } else {
-    Report(x, kCannotWrite, name, error.message(), error);
+    Report(x, kCannotWrite, name, error.message(), SystemWords(error));
   }
   return Next::kGoOn;
 }
@@ -163,6 +187,7 @@ Next UnpackEntry(Extraction& x, archive_entry* entry) {
     return Next::kGoOn;
   }
   const EntryPath path = CheckEntryName(utf8Name);
+  x.lastName = path.shown;
   if (!path.refusal.empty()) {
     Report(x, kRefused, path.shown, path.refusal);
     return Next::kGoOn;
@@ -196,15 +221,14 @@ void ExtractArchive(CommandRun& run, SfxArchive& archive, dos::Writer& writer,
     run.FailWith(kPathNotFound, target.DosPath());
     return;
   }
-  Extraction x{archive.reader.get(), writer, replace, run};
+  Extraction x{archive.reader.get(), *archive.source, writer, replace, run, 0, {}};
   bool damaged = false;
   for (;;) {
     archive_entry* entry = nullptr;
     const int status = NextEntry(archive, &entry);
     if (status == ARCHIVE_EOF) break;
     if (status < ARCHIVE_WARN) {
-      const std::string why = ArchiveError(x.reader);
-      run.Fail(std::string(kArchiveDamaged) + why, run.command, why);
+      ReportUnreadableRest(x);
       damaged = true;
       break;
     }

@@ -24,10 +24,10 @@ struct CommandRun {
   Outcome outcome;
 
   void Show(std::string_view line) const { out(line); }
-  // Shows `shown` and keeps it as a failure concerning `concerned`, for `reason`; `error` is the
-  // error behind it, if any, kept as the host's reason when it is the system's.
+  // Shows `shown` and keeps it as a failure concerning `concerned`, for `reason`; `hostReason` is
+  // what the system or the archive library said behind it, if anything.
   void Fail(std::string shown, std::string_view concerned, std::string_view reason,
-            std::error_code error = {});
+            std::string hostReason = {});
   // Fails with a message of a fixed text ("File not found - ") and the name it concerns.
   void FailWith(std::string_view text, std::string_view concerned);
 };
@@ -53,6 +53,10 @@ void RunProgram(CommandRun& run, std::span<const std::string> words);
 // damaged archive are failures of the run.
 void ExtractArchive(CommandRun& run, SfxArchive& archive, dos::Writer& writer,
                     const dos::Resolved& target, bool replace);
+
+// What the system said of `error`, when the error is the system's (an errno value); empty for the
+// DOS world's own refusals, whose words are the program's.
+std::string SystemWords(std::error_code error);
 
 struct EntryPath {
   std::string shown;               // the name in CP437, as messages show it

@@ -28,10 +28,16 @@ inline constexpr std::string_view kNotReplaced = " exists - not replaced";
 inline constexpr std::string_view kRefused = "  Refused ";
 inline constexpr std::string_view kCannotWrite = "  Cannot write ";
 inline constexpr std::string_view kCannotMakeFolder = "  Cannot make folder ";
+inline constexpr std::string_view kCannotUnpack = "  Cannot unpack ";
 inline constexpr std::string_view kArchiveDamaged = "Archive damaged - ";
+inline constexpr std::string_view kArchiveDamagedAfter = "Archive damaged after ";
+inline constexpr std::string_view kArchiveUnreadableAfter = "Archive cannot be read after ";
 inline constexpr std::string_view kFilesUnpacked = " file(s) unpacked";
 inline constexpr std::string_view kEndMissing = "the end of the archive is missing";
-inline constexpr std::string_view kUnreadableData = "unreadable data";
+inline constexpr std::string_view kRestUnreadable = "nothing after it can be read";
+inline constexpr std::string_view kDamagedData = "its data in the archive is damaged";
+inline constexpr std::string_view kDamagedFromThere = "the archive is damaged from there on";
+inline constexpr std::string_view kUnknownMethod = "packed in a way this program cannot unpack";
 
 // Why an archive entry is refused.
 inline constexpr std::string_view kAbsoluteName = "absolute name";

@@ -168,7 +168,8 @@ TEST(PipePrinter, ACommandThatDoesNotPrintTheJobLosesItAndTellsWhy) {
     std::string command;
     std::string failure;
   } cases[] = {
-      {"|krx-no-such-printer-command", "command not found (exit status 127)"},
+      {"|krx-no-such-printer-command",
+       "command not found (exit status 127): /bin/sh: 1: krx-no-such-printer-command: not found"},
       {"|exit 3", "ended with exit status 3"},
       {"|", endedEarly},
       {"|sleep 0.2", endedEarly},  // still running when the job is sent, gone before it reads
@@ -183,6 +184,43 @@ TEST(PipePrinter, ACommandThatDoesNotPrintTheJobLosesItAndTellsWhy) {
     EXPECT_EQ(SendAll(*printer, {"\f\r\n", "line\r\n"}, wait()), PrintResult::kJobLost);
     EXPECT_EQ(printer->LastFailure(), "KRX_PRINTER=" + c.command + ": " + c.failure);
   }
+}
+
+// What a failing command says on its standard error ends its reason: its last four lines, of at
+// most its last kilobyte, on one line with control characters blanked. However much it says, it
+// never stalls on a full pipe, and nothing of it reaches the program's own standard error.
+TEST(PipePrinter, AFailingCommandsLastWordsArePartOfTheReason) {
+  const struct {
+    std::string command;
+    std::string words;
+  } cases[] = {
+      {"|cat > /dev/null; echo 'lpr: Error - no default destination' >&2; exit 1",
+       "ended with exit status 1: lpr: Error - no default destination"},
+      {"|cat > /dev/null; printf 'one\\n\\ntwo\\nthree\\nfour\\nfive\\033[2J\\n' >&2; exit 2",
+       "ended with exit status 2: two / three / four / five [2J"},
+      {"|head -c 3 > /dev/null; seq 1 100000 >&2; echo last >&2",
+       "the command ended before reading the whole job: 99998 / 99999 / 100000 / last"},
+      {"|cat > /dev/null; printf 'no line end' >&2; kill -9 $$",
+       "killed by signal 9 (Killed): no line end"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    auto printer = OpenPrinter(c.command);
+    TestWait wait;
+    EXPECT_EQ(SendAll(*printer, {"\f\r\n", kMoreThanAPipeHolds}, wait()), PrintResult::kJobLost);
+    EXPECT_EQ(printer->LastFailure(), "KRX_PRINTER=" + c.command + ": " + c.words);
+  }
+}
+
+// A command that says a great deal while it reads is listened to as it goes, so it never waits on
+// its standard error, and a job it prints has no failure.
+TEST(PipePrinter, ACommandThatTalksWhileItPrintsIsNotStalled) {
+  auto printer = OpenPrinter("|while read -r line; do echo \"took $line\" >&2; done");
+  TestWait wait;
+  std::string job;
+  for (int i = 0; i < 5000; ++i) job += "line " + std::to_string(i) + " of the guide\n";
+  EXPECT_EQ(SendAll(*printer, {job}, wait()), PrintResult::kDone);
+  EXPECT_EQ(printer->LastFailure(), "");
 }
 
 TEST(PipePrinter, ACommandThatDiesMidwayLosesTheJob) {

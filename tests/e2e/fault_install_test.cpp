@@ -19,6 +19,7 @@
 #include "tests/support/archive_builder.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/host_tree.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace krx::test {
@@ -126,11 +127,24 @@ TEST_F(InstallFaultsTest, ATargetThatCannotBeWrittenLosesNothing) {
     ASSERT_TRUE(Answer(pty, 10, kBuckMasterQuestion, "N"));
 
     EXPECT_EQ(pty.WaitExit(), 4);
+    // Standard error tells every failure of the run in order, the one that ended it last.
     const fs::path launcher = fs::canonical(driveC.path()) / "LOG-KRX" / "LOG.BAT";
-    EXPECT_NE(pty.Output().find("install: cannot write C:\\LOG-KRX\\LOG.BAT: " + reason +
-                                " (host path " + launcher.string() + ")"),
-              std::string::npos)
-        << pty.Output();
+    const std::string archive = "install: \"LOGKRX.EXE C:\\LOG-KRX\\  -o\" failed: ";
+    const std::string told[] = {
+        archive + "Cannot write LOG-KRX.EXE - " + reason,
+        archive + "Cannot write README.TXT - " + reason,
+        "install: \"COPY *.DOC C:\\LOG-KRX\" failed: Cannot copy GUIDE.DOC - " + reason,
+        "install: cannot write C:\\LOG-KRX\\LOG.BAT: " + reason + " (host path " +
+            launcher.string() + ")",
+    };
+    const std::string output = pty.Output();
+    size_t after = 0;
+    for (const std::string& line : told) {
+      const size_t at = output.find(line + "\r\n", after);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << output.substr(after);
+      if (at == std::string::npos) break;
+      after = at + line.size();
+    }
     ExpectTerminalGivenBack(pty);
     fs::permissions(Target(), fs::perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(Snapshot(driveC.path()), before);
@@ -172,9 +186,10 @@ TEST_F(InstallFaultsTest, ASignalWhileUnpackingOrCopyingLeavesOnlyWholeFiles) {
   }
 }
 
-// Printing fails on a command that cannot be started and on one that stops reading part way: the
-// user is asked to check the printer, and Esc then ends the run with the terminal given back and
-// the printer setting and its failure on standard error.
+// Printing fails on a command that cannot be started, on one that stops reading part way and on a
+// printer file that cannot be opened: the user is asked to check the printer, and Esc then ends
+// the run with the terminal given back and the printer setting and its failure (the command's own
+// words, the system's reason) on standard error.
 TEST_F(InstallFaultsTest, APrinterCommandThatIsMissingOrDiesMidGuide) {
   WriteFile(dist / "LOGKRX.EXE", DosStub() + MakeZip({{"LOG-KRX.EXE", "log program"}}));
   // Longer than a pipe holds, so the printer command's end is noticed during the guide.
@@ -184,9 +199,12 @@ TEST_F(InstallFaultsTest, APrinterCommandThatIsMissingOrDiesMidGuide) {
     std::string printer;
     std::string failure;
   } cases[] = {
-      {"missing command", "|no-such-command", "command not found (exit status 127)"},
+      {"missing command", "|no-such-command",
+       "command not found (exit status 127): /bin/sh: 1: no-such-command: not found"},
       {"command that dies mid-guide", "|head -c 1000 >/dev/null",
        "the command ended before reading the whole job"},
+      {"file that cannot be opened", (driveC / "NO-SUCH" / "PRINTER.TXT").string(),
+       "No such file or directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,8 +236,15 @@ TEST_F(InstallFaultsTest, APrinterCommandThatFailsAfterTakingTheGuideGetsItAgain
   ASSERT_NO_FATAL_FAILURE(PrintTheGuide(pty));
   ASSERT_TRUE(Answer(pty, 17, "Check Printer - hit any key", "x"));
   EXPECT_EQ(pty.WaitExit(), 0);
-  EXPECT_TRUE(pty.Find("The installation was a success!")) << pty.Dump();
+  ASSERT_TRUE(pty.LastFullScreen()) << pty.Dump();
+  EXPECT_EQ(RowText(*pty.LastFullScreen(), 4, 18, 61),
+            "The installation was a success! From now on,");
   EXPECT_EQ(ReadFile(printed), "\f\r\none\r\ntwo\r\n");
+  // The failure tried again is noted on standard error.
+  EXPECT_NE(pty.Output().find("install: printer failed, tried again: KRX_PRINTER=" + printer +
+                              ": ended with exit status 3\r\n"),
+            std::string::npos)
+      << pty.Output();
 }
 
 // A printer that takes no bytes (a command that stops reading, a FIFO nobody reads) or a command

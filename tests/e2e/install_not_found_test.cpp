@@ -35,8 +35,9 @@ TEST(InstallNotFound, EndsWithTheNotFoundLineBelowWhichThePromptComes) {
   EXPECT_EQ(RowTrimmed(last, 24), kNotFound);
   EXPECT_EQ(AttrAt(last, 24, 1), kHighlightAttr);
 
-  // The last screen stays on the terminal's normal screen (its blank first row left out), with
-  // the prompt's line below its last row.
+  // The last screen stays on the terminal's normal screen (its blank first row left out); below
+  // its last row standard error names the archives looked for and the host folder searched, and
+  // the prompt's line comes after that.
   EXPECT_FALSE(pty.AlternateScreen());
   EXPECT_TRUE(pty.LineMode());
   const auto line = pty.Find(kNotFound);
@@ -44,7 +45,13 @@ TEST(InstallNotFound, EndsWithTheNotFoundLineBelowWhichThePromptComes) {
   EXPECT_EQ(line->second, 1);
   EXPECT_EQ(pty.Attr(line->first, 1), kHighlightAttr);
   EXPECT_EQ(pty.Row(line->first + 1), RowText(last, 25)) << pty.Dump();
-  EXPECT_EQ(pty.Cursor(), (CursorState{line->first + 2, 1, true})) << pty.Dump();
+  const std::string told = "install: no package archive in A:\\ (host path " +
+                           std::filesystem::canonical(distribution.path()).string() +
+                           "): looked for LOGKRX.EXE, JRKRX.EXE, RIGKRX.EXE, KRXUTIL.EXE\r\n";
+  EXPECT_TRUE(pty.Output().ends_with(told)) << pty.Output();
+  EXPECT_TRUE(pty.Row(line->first + 2).starts_with(told.substr(0, 40))) << pty.Dump();
+  const int toldRows = static_cast<int>(told.size() - 2 + kScreenCols - 1) / kScreenCols;
+  EXPECT_EQ(pty.Cursor(), (CursorState{line->first + 2 + toldRows, 1, true})) << pty.Dump();
 }
 
 TEST(InstallNotFound, RefusesWithoutATerminalOrWithATooSmallOne) {

@@ -10,6 +10,7 @@
 #include "tests/e2e/installer_session.h"
 #include "tests/e2e/pty_screen.h"
 #include "tests/support/archive_builder.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace krx::test {
@@ -76,8 +77,8 @@ TEST_F(InstallPackagesTest, TwoPackagesWithTheSamLauncher) {
   EXPECT_FALSE(fs::exists(target / "JR.BAT"));
 }
 
-// Half an archive is not a success: the box says so, the status is 6, and the failed command
-// with the interpreter's reason is written below the last screen.
+// Half an archive is not a success: the box says so and offers nothing to type, the status is 6,
+// and the failed command with the damaged entry is written below the last screen.
 TEST_F(InstallPackagesTest, HalfAnArchiveEndsIncompleteAndSaysWhy) {
   const std::string zip = MakeZip({{"LOG-KRX.EXE", "log program"}, {"B.DAT", NoiseBytes(9000, 2)}});
   WriteFile(dist / "LOGKRX.EXE",
@@ -92,14 +93,27 @@ TEST_F(InstallPackagesTest, HalfAnArchiveEndsIncompleteAndSaysWhy) {
   ASSERT_TRUE(Answer(pty, 24, "PRINT user's guides (Y/N)?", "N"));
 
   EXPECT_EQ(pty.WaitExit(), 6);
+  // The last screen as the program drew it (the lines below it may push its top off the
+  // terminal): the box's rows from column 18.
+  ASSERT_TRUE(pty.LastFullScreen()) << pty.Dump();
+  const Screen& last = *pty.LastFullScreen();
+  const std::string rows[] = {"The installation is INCOMPLETE! From now on,",
+                              "when you want to run LOG-KRX, you must be in",
+                              "the C:\\LOG-KRX directory.",
+                              "",
+                              "Not every file was unpacked or copied. Mend the",
+                              "reasons listed below, then run INSTALL again."};
+  for (int row = 4; row <= 9; ++row) {
+    std::string expected = rows[row - 4];
+    expected.resize(65 - 18 + 1, ' ');
+    EXPECT_EQ(RowText(last, row, 18, 65), expected) << "row " << row;
+  }
+  EXPECT_FALSE(pty.Find("type:")) << pty.Dump();
   EXPECT_FALSE(pty.Find("success")) << pty.Dump();
-  const auto box = pty.Find("The installation is INCOMPLETE! From now on,");
-  ASSERT_TRUE(box) << pty.Dump();
-  EXPECT_EQ(box->second, 18);
-  EXPECT_EQ(pty.Row(box->first + 1).substr(17, 44), "when you want to run LOG-KRX, you must be in");
-  const auto report = pty.Find("install: \"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Archive damaged - ");
-  ASSERT_TRUE(report) << pty.Dump();
-  EXPECT_GT(report->first, box->first);
+  EXPECT_NE(pty.Output().find("install: \"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Cannot unpack B.DAT - "
+                              "the archive is damaged from there on ("),
+            std::string::npos)
+      << pty.Output();
   EXPECT_EQ(ReadFile(driveC / "LOG-KRX" / "LOG-KRX.EXE"), "log program");
 }
 

@@ -276,12 +276,11 @@ TEST_F(PrintSpooler, LprWithoutADefaultDestinationEndsWithItsOwnWords) {
   const std::size_t colon = line.find(": ");
   ASSERT_NE(colon, std::string::npos) << lpr.output;
   const std::string words = line.substr(colon + 2);
-  if (pty.Output().find(words) == std::string::npos) {
-    GTEST_SKIP() << "waits for the printer's own words on standard error (lpr said \"" << words
-                 << "\")";
-  }
-  EXPECT_NE(pty.Output().find("install: printing given up: KRX_PRINTER=|lpr"), std::string::npos)
-      << pty.Output();
+  const std::size_t given =
+      pty.Output().find("install: printing given up: |lpr (KRX_PRINTER not set): ");
+  ASSERT_NE(given, std::string::npos) << pty.Output();
+  const std::string told = pty.Output().substr(given, pty.Output().find('\n', given) - given);
+  EXPECT_NE(told.find(words), std::string::npos) << told << "\nlpr said: " << words;
 }
 
 }  // namespace

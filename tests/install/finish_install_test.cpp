@@ -85,28 +85,41 @@ TEST_P(StartInstructionsTest, SuccessBoxTellsHowToStartTheProgram) {
   EXPECT_EQ(screen().cursor.col, 1);
 }
 
-// After a failed archive run or copy the box says the installation is incomplete, and the rest of
-// it stays as it is after a success; the report for standard error says which command failed.
+// After a failed archive run or copy the box says the installation is incomplete and, in place of
+// what to type, that files are missing and where the reasons are: nothing half installed is
+// offered to be started. Frame, colours and the other rows stay as they are after a success.
 TEST_F(FinishInstallTest, AFailedCommandMakesTheInstallationIncomplete) {
   MakeDriveCFolder("\\LOG-KRX");
   Target("C:", "\\LOG-KRX");
   in().state.runName = "LOG-KRX";
+  in().state.batchName = "LOG";
+  in().state.samAnswer = true;
   in().failedCommands = {{"LOGKRX.EXE C:\\LOG-KRX\\ ",
                           1,
                           {{"LOGKRX.EXE", "LOGKRX.EXE", "B.DAT", "", "Archive damaged - B.DAT"}}}};
   EXPECT_EQ(Finish(), install::kExitNormal);
-  EXPECT_EQ(
-      install::FailureReport(in().failedCommands),
-      std::vector<std::string>{"\"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Archive damaged - B.DAT"});
-  const std::string rows[] = {"The installation is INCOMPLETE! From now on,",
-                              "when you want to run LOG-KRX, you must be in",
-                              "the C:\\LOG-KRX directory.",
-                              "",
-                              "First type:       CD \\LOG-KRX",
-                              "Then  type:       LOG-KRX"};
-  for (int row = 4; row <= 9; ++row) {
-    EXPECT_EQ(Row(row, 17, 65), SuccessRow(rows[row - 4])) << "row " << row;
+  const std::string box = std::string(52, '\xDB');
+  const auto inside = [](std::string_view text) { return "\xDB " + SuccessRow(text) + "\xDB"; };
+  const std::vector<std::string> picture = {
+      box,
+      inside(""),
+      inside("The installation is INCOMPLETE! From now on,"),
+      inside("when you want to run LOG-KRX, you must be in"),
+      inside("the C:\\LOG-KRX directory."),
+      inside(""),
+      inside("Not every file was unpacked or copied. Mend the"),
+      inside("reasons listed below, then run INSTALL again."),
+      inside(""),
+      box,
+  };
+  for (int row = 2; row <= 11; ++row) {
+    EXPECT_EQ(Row(row, 15, 66), picture[row - 2]) << "row " << row;
   }
+  EXPECT_EQ(Attr(2, 15), 15);
+  EXPECT_EQ(Attr(9, 66), 15);
+  for (int col : {16, 18, 64, 65}) EXPECT_EQ(Attr(8, col), 31) << col;
+  EXPECT_EQ(Attr(12, 17), 8);
+  EXPECT_EQ(Attr(9, 67), 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(

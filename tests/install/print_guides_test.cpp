@@ -285,8 +285,15 @@ TEST_F(PrintGuidesTest, FailedSendIsRetriedWholeAfterAnyKey) {
     const int bellsBefore = keys.Bells();
     Answers({kNo, kYes});
     for (size_t i = 0; i < c.failing.size(); ++i) keys.Script(kOther);
+    in().printerRetries.clear();
     EXPECT_TRUE(Print()) << c.name;
     EXPECT_EQ(log->paper, c.printed) << c.name;
+    // Each failure tried again is noted for standard error.
+    std::vector<std::string> retried;
+    for (int send : c.failing) {
+      retried.push_back("fake printer: send " + std::to_string(send) + " failed");
+    }
+    EXPECT_EQ(in().printerRetries, retried) << c.name;
     EXPECT_EQ(keys.Bells() - bellsBefore, c.bells) << c.name;
     EXPECT_EQ(TextRow(17), Padded(kCheckPrinter)) << c.name;
   }
@@ -310,6 +317,7 @@ TEST_F(PrintGuidesTest, GuideThatCannotBeReadGoesToThePrinterCheck) {
   log->during = [this](int) { std::filesystem::remove(dist / "A.DOC"); };
   Answers({kNo, kYes, kOther, keys::Esc});
   EXPECT_EQ(PrintToTheEnd().message, "printing given up: cannot read A.DOC");
+  EXPECT_EQ(in().printerRetries, std::vector<std::string>{"cannot read A.DOC"});
   EXPECT_EQ(log->paper, kNewPage);
   EXPECT_EQ(keys.Bells(), 2);  // tried again once before giving up
   EXPECT_EQ(TextRow(17), Padded(kCheckPrinter));

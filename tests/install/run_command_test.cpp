@@ -148,8 +148,8 @@ TEST_F(RunCommandTest, AFailedCommandIsKeptWithItsReason) {
   }
 }
 
-// Every failure of a command is kept, in order, with the file it concerns and the host's reason;
-// the report names the last.
+// Every failure of a command is kept, in order, with the file it concerns and the host's reason,
+// and the report names each.
 TEST_F(RunCommandTest, EveryFailureOfACommandIsKept) {
   DistFile("A.DOC");
   DistFile("B.DOC");
@@ -166,24 +166,56 @@ TEST_F(RunCommandTest, EveryFailureOfACommandIsKept) {
     EXPECT_EQ(failures[i].hostReason, "Is a directory");
     EXPECT_EQ(failures[i].shown, "Cannot copy " + name + " - Is a directory");
   }
-  EXPECT_EQ(
-      install::FailureReport(in().failedCommands),
-      std::vector<std::string>{"\"COPY *.DOC C:\\T\" failed: Cannot copy B.DOC - Is a directory"});
+  EXPECT_EQ(install::FailureReport(in().failedCommands),
+            (std::vector<std::string>{
+                "\"COPY *.DOC C:\\T\" failed: Cannot copy A.DOC - Is a directory",
+                "\"COPY *.DOC C:\\T\" failed: Cannot copy B.DOC - Is a directory"}));
 }
 
-TEST(FailureReport, OneLinePerFailedCommand) {
+TEST(FailureReport, OneLinePerFailureWithTheSystemsWordsWhereTheScreenLeftThemOut) {
   const std::vector<install::FailedCommand> failed = {
       {"LOGKRX.EXE C:\\LOG-KRX\\ ",
        1,
        {{"LOGKRX.EXE", "A.TXT", "a folder of that name exists", "",
          "  Refused A.TXT - a folder of that name exists"},
-        {"LOGKRX.EXE", "\x82T\x82.TXT", "link", "", "  Refused \x82T\x82.TXT - link"}}},
+        {"LOGKRX.EXE", "\x82T\x82.TXT", "link", "", "  Refused \x82T\x82.TXT - link"},
+        {"LOGKRX.EXE", "B.DAT", "damaged", "ZIP bad CRC", "  Cannot unpack B.DAT - damaged"}}},
       {"COPY *.DOC C:\\LOG-KRX", 2, {}},
+      {"COPY A.DOC C:\\X",
+       1,
+       {{"COPY", "A.DOC", "Permission denied", "Permission denied",
+         "Cannot copy A.DOC - Permission denied"}}},
   };
   EXPECT_EQ(install::FailureReport(failed),
             (std::vector<std::string>{
+                "\"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Refused A.TXT - a folder of that name exists",
                 "\"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Refused \u00e9T\u00e9.TXT - link",
-                "\"COPY *.DOC C:\\LOG-KRX\" failed: exit status 2"}));
+                "\"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Cannot unpack B.DAT - damaged (ZIP bad CRC)",
+                "\"COPY *.DOC C:\\LOG-KRX\" failed: exit status 2",
+                "\"COPY A.DOC C:\\X\" failed: Cannot copy A.DOC - Permission denied"}));
+}
+
+// A command that failed very often names its first twenty failures and counts the rest.
+TEST(FailureReport, ManyFailuresAreCountedAfterTheTwentieth) {
+  const struct {
+    int count;
+    std::string last;
+  } cases[] = {
+      {20, "\"X.EXE\" failed: Refused F20.TXT"},
+      {21, "\"X.EXE\" failed: and 1 more failure not named here"},
+      {25, "\"X.EXE\" failed: and 5 more failures not named here"},
+  };
+  for (const auto& [count, last] : cases) {
+    install::FailedCommand command{"X.EXE", 1, {}};
+    for (int i = 1; i <= count; ++i) {
+      const std::string name = "F" + std::to_string(i) + ".TXT";
+      command.failures.push_back({"X.EXE", name, "absolute name", "", "  Refused " + name});
+    }
+    const std::vector<std::string> lines = install::FailureReport({command});
+    ASSERT_EQ(lines.size(), count > 20 ? 21u : 20u) << count;
+    EXPECT_EQ(lines[19], "\"X.EXE\" failed: Refused F20.TXT");
+    EXPECT_EQ(lines.back(), last);
+  }
 }
 
 }  // namespace

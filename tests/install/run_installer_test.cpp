@@ -6,6 +6,7 @@
 #include "console/memory_backend.h"
 #include "install/installer.h"
 #include "tests/install/installer_fixture.h"
+#include "tests/support/archive_builder.h"
 
 namespace krx::install {
 namespace {
@@ -77,7 +78,13 @@ TEST_F(RunInstallerTest, DefaultDirectoryFollowsTheArchivesPresent) {
 
 TEST_F(RunInstallerTest, WithoutArchivesTheRunEndsWithTheNotFoundLine) {
   TakeDefaults();
-  EXPECT_EQ(Run(), kExitNothingFound);
+  const ProgramEnding ending = RunInstaller(in());
+  EXPECT_EQ(ending.status, kExitNothingFound);
+  // Standard error says which archives were looked for, and where on the host.
+  EXPECT_EQ(ending.messages, std::vector<std::string>{
+                                 "no package archive in A:\\ (host path " +
+                                 std::filesystem::canonical(dist.path()).string() +
+                                 "): looked for LOGKRX.EXE, JRKRX.EXE, RIGKRX.EXE, KRXUTIL.EXE"});
   EXPECT_EQ(Row(24, 1, 30), "KRX Software files not on A:\\ ");
   EXPECT_EQ(Attr(24, 1), 31);
   EXPECT_EQ(screen().cursor.row, 24);
@@ -93,6 +100,55 @@ TEST_F(RunInstallerTest, AnExistingTargetIsNotOfferedAgain) {
   keys.Script(keys::Enter);
   EXPECT_EQ(Run(), kExitNothingFound);
   EXPECT_TRUE(keys.ScriptDone());
+}
+
+// Whatever ends the run, every command that failed before is told first, in order and failure by
+// failure, and the failure that ended the run comes last.
+TEST_F(RunInstallerTest, FailedCommandsAreToldBeforeWhatEndedTheRun) {
+  const std::string archive = test::DosStub() + test::MakeZip({{"../UP1.TXT", "up"},
+                                                               {"LOG-KRX.EXE", "program"},
+                                                               {"/ABS2.TXT", "abs"},
+                                                               {"SUB/../../UP3.TXT", "up"}});
+  const std::vector<std::string> failed = {
+      "\"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Refused ../UP1.TXT - \"..\" in name",
+      "\"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Refused /ABS2.TXT - absolute name",
+      "\"LOGKRX.EXE C:\\LOG-KRX\\\" failed: Refused SUB/../../UP3.TXT - \"..\" in name",
+      "\"COPY *.DOC C:\\LOG-KRX\" failed: Cannot copy GUIDE.DOC - Is a directory",
+  };
+  struct Case {
+    const char* name;
+    const char* keysAfterPause;  // the launcher questions, and the guide printing offer
+    bool batchFileInTheWay;
+    int status;
+  };
+  const Case cases[] = {
+      {"a refused batch file", "NN", true, kExitFileSystemError},
+      {"a signal at the printer", "NNYN", false, 128 + 15},
+      {"the end", "NNN", false, kExitIncomplete},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::InstallerRig rig;
+    rig.DistFile("LOGKRX.EXE", archive);
+    rig.DistFile("GUIDE.DOC");
+    std::filesystem::create_directories(rig.driveC / "LOG-KRX" / "GUIDE.DOC");
+    if (c.batchFileInTheWay)
+      std::filesystem::create_directories(rig.driveC / "LOG-KRX" / "LOG.BAT");
+    rig.in().openPrinter = []() -> std::unique_ptr<dos::Printer> { throw Interrupted{15}; };
+    rig.keys.ScriptText(" \r\rYx");
+    rig.keys.ScriptText(c.keysAfterPause);
+    const ProgramEnding ending = RunInstaller(rig.in());
+    EXPECT_EQ(ending.status, c.status);
+    ASSERT_GE(ending.messages.size(), failed.size());
+    EXPECT_EQ(std::vector(ending.messages.begin(), ending.messages.begin() + 4), failed);
+    if (c.batchFileInTheWay) {
+      ASSERT_EQ(ending.messages.size(), 5u);
+      EXPECT_TRUE(ending.messages[4].starts_with("cannot write C:\\LOG-KRX\\LOG.BAT"))
+          << ending.messages[4];
+    } else {
+      EXPECT_EQ(ending.messages.size(), 4u);
+    }
+  }
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ const RefusedKind kRefusedKinds[] = {
     {{"SevenZipAes", "7z", "7z a -bd -tzip -psecret -mem=AES256 \"$OUT\" . >/dev/null"},
      "encrypted"},
     {{"SevenZipDeflate64", "7z", "7z a -bd -tzip -mm=Deflate64 \"$OUT\" . >/dev/null"},
-     "Unsupported ZIP compression method (9: deflation-64-bit)"},
+     "packed in a way this program cannot unpack"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RefusedArchiveTest, ::testing::ValuesIn(kRefusedKinds),

@@ -283,25 +283,62 @@ TEST_F(SelfExtractingTest, ACutOffArchiveKeepsWhatWasCompleteAndLosesNothing) {
     const CommandResult result = Run("CUT.EXE C:\\LOG-KRX\\ -o");
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(HasLineContaining(result.lines, "Archive damaged - "))
+    EXPECT_TRUE(
+        HasLine(result.lines, "  Cannot unpack B.TXT - the archive is damaged from there on"))
         << ::testing::PrintToString(result.lines);
     EXPECT_EQ(ReadFile(Target() / "A.TXT"), entries[0].data);
     EXPECT_EQ(ReadFile(Target() / "B.TXT"), "old B");
   }
 }
 
-TEST_F(SelfExtractingTest, AnEntryWithBadDataIsNotWritten) {
-  MakeTarget();
-  std::string sfx = MakeSfx(Layout::kLha, {{"A.TXT", "first"}, {"B.TXT", "second entry"}});
-  sfx[sfx.find("second entry")] = 'S';  // no longer matches its check sum
-  Distribute("BAD.EXE", sfx);
+// Damaged data is told for what it is: the entry it is in, and that its data in the archive is
+// damaged; the entries after it are unpacked. The archive library's own words are kept, only as a
+// detail, for the report on standard error.
+TEST_F(SelfExtractingTest, DamagedDataIsToldByTheEntryItIsIn) {
+  std::string guide;
+  for (int i = 0; i < 2000; ++i) guide += "Line " + std::to_string(i) + " of the guide\r\n";
+  std::string deflated =
+      MakeSfx(Layout::kZip, {{"A.TXT", "first"}, {"B.TXT", guide}, {"C.TXT", "c"}});
+  const std::size_t dataFrom = deflated.find("B.TXT") + 80;
+  const std::size_t dataTo = deflated.find("C.TXT") - 40;
+  deflated[(dataFrom + dataTo) / 2] ^= 0x55;
+  std::string stored =
+      MakeSfx(Layout::kLha, {{"A.TXT", "first"}, {"B.TXT", "second entry"}, {"C.TXT", "c"}});
+  stored[stored.find("second entry")] = 'S';  // no longer matches its check sum
+  const struct {
+    std::string_view label;
+    std::string bytes;
+    std::string shown;
+    std::vector<std::string> unpacked;
+  } cases[] = {
+      {"deflated zip",
+       deflated,
+       "  Cannot unpack B.TXT - its data in the archive is damaged",
+       {"A.TXT", "C.TXT"}},
+      {"stored lha",
+       stored,
+       "  Cannot unpack B.TXT - its data in the archive is damaged",
+       {"A.TXT", "C.TXT"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(Target());
+    MakeTarget();
+    Distribute("BAD.EXE", c.bytes);
+    std::vector<std::string> lines;
+    const shell::Outcome outcome =
+        shell::RunLine(world(), "BAD.EXE C:\\LOG-KRX\\",
+                       [&lines](std::string_view line) { lines.emplace_back(line); });
 
-  const CommandResult result = Run("BAD.EXE C:\\LOG-KRX\\");
-
-  EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(HasLineContaining(result.lines, "Archive damaged - B.TXT"))
-      << ::testing::PrintToString(result.lines);
-  EXPECT_EQ(TreeOf(Target()), std::vector<std::string>{"A.TXT"});
+    ASSERT_EQ(outcome.failures.size(), 1u) << ::testing::PrintToString(lines);
+    const shell::Failure& failure = outcome.failures[0];
+    EXPECT_EQ(failure.shown, c.shown);
+    EXPECT_TRUE(HasLine(lines, c.shown)) << ::testing::PrintToString(lines);
+    EXPECT_EQ(failure.concerned, "B.TXT");
+    EXPECT_FALSE(failure.hostReason.empty());
+    EXPECT_EQ(failure.shown.find(failure.hostReason), std::string::npos);
+    EXPECT_EQ(TreeOf(Target()), c.unpacked);
+  }
 }
 
 // A write that fails half-way (here: the file size limit) leaves the old file as it was.
