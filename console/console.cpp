@@ -113,11 +113,6 @@ void PrintText(Console& con, std::string_view text, bool endLine) {
   if (endLine) NewLine(con);
 }
 
-std::string KeyText(PcKey key) {
-  if (key.ch != 0) return std::string(1, static_cast<char>(key.ch));
-  return std::string{'\0', static_cast<char>(key.scan)};
-}
-
 void ReadKeyEvent(Console& con, std::string& keyText) {
   KeyEvent& event = con.settings.keyEvent;
   event = KeyEvent{};

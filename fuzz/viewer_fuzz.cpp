@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "base/ascii_upper.h"
-#include "console/memory_backend.h"
 #include "dos/host_file.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/memory_backend.h"
 #include "tests/support/reference_reader.h"
 #include "tests/support/temp_dir.h"
 #include "view/backward_scans.h"

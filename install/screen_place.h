@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "console/screen.h"
+#include "console/console.h"
 
 namespace krx::install {
 

@@ -19,7 +19,7 @@
 
 #include "base/cp437.h"
 #include "base/write_all.h"
-#include "console/terminal_attrs.h"
+#include "terminal/paint.h"
 
 namespace krx::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_backend.h"
+#include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 #include "view/run_viewer.h"

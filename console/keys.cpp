@@ -1,5 +1,5 @@
-// Scan codes of the keys of a US PC keyboard.
-#include "console/pc_keys.h"
+// Scan codes of the keys of a US PC keyboard, and keys as characters and key text.
+#include "console/keys.h"
 
 #include <cctype>
 #include <string_view>
@@ -55,6 +55,13 @@ int16_t LetterScanCode(char letter) {
   const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   if (lower < 'a' || lower > 'z') return 0;
   return UsScanCode(static_cast<unsigned char>(lower));
+}
+
+PcKey CharKey(unsigned char ch) { return PcKey{UsScanCode(ch), static_cast<int16_t>(ch)}; }
+
+std::string KeyText(PcKey key) {
+  if (key.ch != 0) return std::string(1, static_cast<char>(key.ch));
+  return std::string{'\0', static_cast<char>(key.scan)};
 }
 
 }  // namespace krx

@@ -1,7 +1,9 @@
-// The PC's key codes by name, and the scan codes of the keys of a US PC keyboard.
+// The PC's keys by name, the scan codes of the keys of a US PC keyboard, and the key text the
+// programs read a key as.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace krx {
 
@@ -64,5 +66,11 @@ int16_t UsScanCode(unsigned char ch);
 
 // Scan code of the key of a letter 'A'..'Z' (either case), for Ctrl and Alt combinations.
 int16_t LetterScanCode(char letter);
+
+// A plain key for a character as a US keyboard makes it (scan code of its key, 0 if none).
+PcKey CharKey(unsigned char ch);
+
+// The key text of a key: its character, or character 0 followed by the scan code.
+std::string KeyText(PcKey key);
 
 }  // namespace krx

@@ -1,5 +1,5 @@
 // Decoding of terminal key bytes: control bytes, escape sequences and UTF-8 characters.
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <array>
 #include <optional>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/cp437.h"
-#include "console/pc_keys.h"
+#include "console/keys.h"
 
 namespace krx {
 namespace {

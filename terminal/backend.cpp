@@ -1,5 +1,5 @@
 // The terminal backend: start-up checks, presenting the grid, the key wait and giving back.
-#include "console/terminal_backend.h"
+#include "terminal/backend.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -20,8 +20,8 @@
 
 #include "base/cp437.h"
 #include "base/write_all.h"
-#include "console/terminal_repaint.h"
-#include "console/terminal_signals.h"
+#include "terminal/paint.h"
+#include "terminal/signals.h"
 
 namespace krx {
 namespace {
