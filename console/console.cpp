@@ -122,7 +122,7 @@ void ReadKeyEvent(Console& con, std::string& keyText) {
   const PcKey next = con.keyboard.front();
   event.scanCode = next.scan;
   event.charCode = next.ch == 224 ? 0 : next.ch;
-  if (event.scanCode == 0 && event.charCode == 0) event.scanCode = 70;
+  if (event.scanCode == 0 && event.charCode == 0) event.scanCode = scan::ScrollLock;
   if (event.scanCode > 0 || event.charCode > 0) keyText = TakeKey(con);
   if (event.scanCode == scan::KeypadEnter && event.charCode == 13) event.scanCode = scan::Enter;
 }

@@ -298,7 +298,7 @@ TEST_F(ViewerScreenTest, KeysWithoutACommandShowTheNextPageUntilTheLast) {
       // Alt+F1 gives 0 and 104 ("h"): upper-cased it would read as the Up arrow (0 and 72).
       {"extended keys are not upper-cased",
        NumberedLines(100),
-       {keys::PgDn, PcKey{104, 0}},
+       {keys::PgDn, keys::AltF1},
        "Line 49"},
   };
   for (const KeyCase& c : cases) {
