@@ -20,8 +20,8 @@ std::vector<std::string> FailureReport(const std::vector<FailedCommand>& failed)
     const std::string reason = command.reason.empty()
                                    ? "exit status " + std::to_string(command.status)
                                    : Trimmed(command.reason);
-    lines.push_back("\"" + Cp437ToUtf8(Trimmed(command.commandLine)) +
-                    "\" failed: " + Cp437ToUtf8(reason));
+    const std::string commandLine = Cp437ToUtf8(Trimmed(command.commandLine));
+    lines.push_back("\"" + commandLine + "\" failed: " + Cp437ToUtf8(reason));
   }
   return lines;
 }

@@ -61,7 +61,7 @@ bool HasString(const char* capability) {
 std::string TerminalTypeProblem() {
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') return "The terminal type is not known: TERM is not set.";
-  const std::string quoted = "\"" + std::string(type) + "\"";
+  const std::string quoted = std::string("\"").append(type).append("\"");
   int found = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &found) != OK)
     return "Unknown terminal type " + quoted + ".";
