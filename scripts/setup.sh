@@ -2,7 +2,8 @@
 # Installs the Debian packages that are missing (with sudo when not root):
 #
 #   scripts/setup.sh build    what building and running the programs need (scripts/demo.sh)
-#   scripts/setup.sh test     that, and the test and fuzz toolchain (scripts/test.sh)
+#   scripts/setup.sh test     that, and what the tests, the format check, the fuzz targets and the
+#                             benchmarks call (scripts/test.sh, scripts/format-check.sh, bench/)
 set -euo pipefail
 
 usage() {
@@ -16,7 +17,8 @@ case "$1" in
 esac
 
 build_packages=(cmake ninja-build g++ pkg-config libncurses-dev libarchive-dev)
-test_packages=(libgtest-dev libvterm-dev zip unzip p7zip-full jlha-utils groff-base clang clang-format)
+test_packages=(libgtest-dev libvterm-dev zip unzip p7zip-full jlha-utils groff-base clang clang-format
+  git python3 less time)
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
