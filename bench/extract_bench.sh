@@ -15,7 +15,7 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${KRX_BENCH_BUILD:-$ROOT/build-bench}
 
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKRX_TESTS=OFF >/dev/null
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKRX_TESTS=OFF -DKRX_BENCH=ON >/dev/null
 ninja -C "$BUILD" -j2 extract_bench installer >/dev/null
 HELPER=$BUILD/bin/extract_bench
 INSTALL=$BUILD/bin/krx-install

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/memory_backend.h"
 #include "dos/read_only_file.h"
+#include "tests/support/memory_backend.h"
 #include "view/draw_page.h"
 #include "view/find.h"
 #include "view/moves.h"

@@ -17,7 +17,7 @@ BYTES=${1:-1073741824}
 WORD=ZEBRAWORD
 PTY="python3 $ROOT/bench/pty_time.py"
 
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKRX_TESTS=OFF >/dev/null
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKRX_TESTS=OFF -DKRX_BENCH=ON >/dev/null
 ninja -C "$BUILD" -j2 VIEW-KRX view_bench >/dev/null
 VIEW=$BUILD/bin/VIEW-KRX
 HELPER=$BUILD/bin/view_bench

@@ -113,11 +113,6 @@ void PrintText(Console& con, std::string_view text, bool endLine) {
   if (endLine) NewLine(con);
 }
 
-std::string KeyText(PcKey key) {
-  if (key.ch != 0) return std::string(1, static_cast<char>(key.ch));
-  return std::string{'\0', static_cast<char>(key.scan)};
-}
-
 void ReadKeyEvent(Console& con, std::string& keyText) {
   KeyEvent& event = con.settings.keyEvent;
   event = KeyEvent{};
@@ -127,7 +122,7 @@ void ReadKeyEvent(Console& con, std::string& keyText) {
   const PcKey next = con.keyboard.front();
   event.scanCode = next.scan;
   event.charCode = next.ch == 224 ? 0 : next.ch;
-  if (event.scanCode == 0 && event.charCode == 0) event.scanCode = 70;
+  if (event.scanCode == 0 && event.charCode == 0) event.scanCode = scan::ScrollLock;
   if (event.scanCode > 0 || event.charCode > 0) keyText = TakeKey(con);
   if (event.scanCode == scan::KeypadEnter && event.charCode == 13) event.scanCode = scan::Enter;
 }

@@ -63,7 +63,10 @@ std::string JoinParts(const std::vector<std::string>& parts) {
   return joined;
 }
 
-std::string JoinDirectory(const std::vector<std::string>& parts) { return "\\" + JoinParts(parts); }
+std::string JoinDirectory(const std::vector<std::string>& parts) {
+  std::string directory = "\\";
+  return directory.append(JoinParts(parts));
+}
 
 std::string_view FolderPrefix(std::string_view path) {
   std::size_t end = path.find_last_of("\\/:");

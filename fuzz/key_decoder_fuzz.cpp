@@ -9,8 +9,8 @@
 #include <deque>
 #include <string_view>
 
-#include "console/key_decoder.h"
 #include "fuzz/fuzz_support.h"
+#include "terminal/key_decoder.h"
 
 namespace krx::fuzz {
 namespace {

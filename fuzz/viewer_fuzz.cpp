@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "base/ascii_upper.h"
-#include "console/memory_backend.h"
 #include "dos/read_only_file.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/memory_backend.h"
 #include "tests/support/reference_reader.h"
 #include "tests/support/temp_dir.h"
 #include "view/backward_scans.h"
@@ -238,7 +238,7 @@ class SessionBackend : public ConsoleBackend {
  private:
   Wait NextWait(PcKey key) const {
     const char ch = AsciiUpper(static_cast<char>(key.ch));
-    if (wait_ == Wait::kSearchText) return ch == '\r' ? Wait::kPage : Wait::kSearchText;
+    if (wait_ == Wait::kSearchText) return ch == keys::Enter.ch ? Wait::kPage : Wait::kSearchText;
     if (ch == 'F') return Wait::kSearchText;
     if (ch == 'H' && wait_ == Wait::kPage) return Wait::kHelp;
     return Wait::kPage;
@@ -305,7 +305,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckScans(bytes, contents, starts);
     // A search text as the prompt takes it: Enter, Backspace and Esc cannot be part of it.
     const std::string pattern = AsciiUpper(stepBytes.substr(0, 1 + stepBytes.size() % 5));
-    if (!pattern.empty() && pattern.find_first_of("\r\b\x1b") == std::string::npos) {
+    const std::string lineKeys{static_cast<char>(keys::Enter.ch),
+                               static_cast<char>(keys::Backspace.ch),
+                               static_cast<char>(keys::Esc.ch)};
+    if (!pattern.empty() && pattern.find_first_of(lineKeys) == std::string::npos) {
       CheckSearch(text, contents, pattern, starts);
     }
   }

@@ -102,7 +102,7 @@ std::optional<int> ApplyKey(Field& field, const FieldKey& key, const std::string
       field.insertMode = !field.insertMode;
       break;
     case FieldAction::Delete:
-      field.pad = kPadAfterDelete;
+      field.pad = std::string(kPadAfterDelete);
       if (p <= length) {
         field.text.erase(p - 1, 1);
         field.text += ' ';
@@ -114,7 +114,7 @@ std::optional<int> ApplyKey(Field& field, const FieldKey& key, const std::string
       field.text.erase(p - 2, 1);
       field.text += ' ';
       --p;
-      field.pad = kPadAfterBackspace;
+      field.pad = std::string(kPadAfterBackspace);
       break;
     case FieldAction::Type:
       if (p > kLastTypedPosition) return key.exitCode;

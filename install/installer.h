@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/program_entry.h"
 #include "dos/dos_world.h"
 #include "dos/printer.h"
 #include "shell/command_interpreter.h"

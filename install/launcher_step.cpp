@@ -93,7 +93,7 @@ void WriteSamBatch(Installer& in) {
   SamSetup sam;
   sam.onCdRom = Ask(in, 12, kCdRomQuestion);
   if (sam.onCdRom) {
-    sam.cdLetter = kDefaultCdLetter;
+    sam.cdLetter = std::string(kDefaultCdLetter);
     PrintAt(in.con, kCdLetterText, 13, 10, 0);
     EditField(in, 13, 51, sam.cdLetter);
     sam.apiOnHardDisk =

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "base/cp437.h"
-#include "console/program_entry.h"
 #include "dos/dos_world.h"
 #include "dos/printer.h"
 #include "install/installer.h"
+#include "terminal/program_entry.h"
 
 namespace {
 

@@ -30,7 +30,6 @@ constexpr std::string_view kCheckPrinter = "Check Printer - hit any key";
 
 constexpr std::string_view kNewPage = "\f\r\n";
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kEscKey = "\x1b";
 constexpr int kPrinterToneHz = 500;
 constexpr double kPrinterToneTicks = 1;
 
@@ -58,7 +57,7 @@ void CheckPrinter(Installer& in, int messageRow, std::string_view failure) {
   Tone(in.con, kPrinterToneHz, kPrinterToneTicks);
   PrintAt(in.con, kCheckPrinter, messageRow, kTextColumn, 0);
   ShowCursorAfter(in, messageRow, kCheckPrinter, 0);
-  if (WaitChar(in.con) == kEscKey) {
+  if (WaitChar(in.con) == KeyText(keys::Esc)) {
     throw ProgramEnd{kExitPrinterAbandoned, "printing given up: " + std::string(failure)};
   }
   in.printerRetries.emplace_back(failure);
@@ -82,7 +81,7 @@ bool StopAsked(Installer& in, int messageRow) {
 dos::PrinterWait AnsweringWait(Installer& in, int messageRow) {
   return [&in, messageRow](int fd, short events, std::chrono::milliseconds timeout) {
     WaitForKeyOrDevice(in.con, fd, events, timeout);
-    return !(TakeKey(in.con) == kEscKey && StopAsked(in, messageRow));
+    return !(TakeKey(in.con) == KeyText(keys::Esc) && StopAsked(in, messageRow));
   };
 }
 
@@ -128,7 +127,7 @@ dos::PrintResult SendGuide(Installer& in, dos::Printer& printer, const dos::DirE
         result != dos::PrintResult::kDone) {
       return result;
     }
-    if (TakeKey(in.con) == kEscKey && StopAsked(in, messageRow)) {
+    if (TakeKey(in.con) == KeyText(keys::Esc) && StopAsked(in, messageRow)) {
       printer.Abandon();
       return dos::PrintResult::kStopped;
     }

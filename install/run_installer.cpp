@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/cp437.h"
-#include "console/backend.h"
 #include "console/console.h"
 #include "install/install_package.h"
 #include "install/installer.h"

@@ -2,7 +2,8 @@
 # Installs the Debian packages that are missing (with sudo when not root):
 #
 #   scripts/setup.sh build    what building and running the programs need (scripts/demo.sh)
-#   scripts/setup.sh test     that, and the test and fuzz toolchain (scripts/test.sh)
+#   scripts/setup.sh test     that, and what the tests, the format check, the fuzz targets and the
+#                             benchmarks call (scripts/test.sh, scripts/format-check.sh, bench/)
 set -euo pipefail
 
 usage() {
@@ -17,9 +18,10 @@ esac
 
 build_packages=(cmake ninja-build g++ pkg-config libncurses-dev libarchive-dev)
 # dpkg-dev and lintian: the Debian package's test; dosbox and the CUPS packages: the end-to-end
-# tests that run the installed suite in DOSBox and print through a scheduler of their own.
+# tests that run the installed suite in DOSBox and print through a scheduler of their own; git,
+# python3, less and time: the format check and the benchmarks.
 test_packages=(libgtest-dev libvterm-dev zip unzip p7zip-full jlha-utils groff-base clang clang-format
-  dpkg-dev lintian dosbox cups-daemon cups-client cups-bsd)
+  dpkg-dev lintian dosbox cups-daemon cups-client cups-bsd git python3 less time)
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

@@ -9,10 +9,6 @@
 namespace krx::view {
 namespace {
 
-constexpr char kEnter = 13;
-constexpr char kBackspace = 8;
-constexpr char kEsc = 27;
-
 // Positions as cell numbers in reading order; echo that would fall below the screen is kept in
 // the line but not shown, and the cursor waits in the last cell.
 int CursorCell(const Console& con) {
@@ -40,9 +36,9 @@ std::string InputLine(Console& con, std::string_view prompt) {
     const std::string key = WaitKey(con);
     if (key.size() != 1) continue;  // keys without a character do nothing here
     const char ch = key.front();
-    if (ch == kEnter) break;
-    if (ch == kBackspace || ch == kEsc) {
-      const size_t keep = ch == kBackspace && !line.empty() ? line.size() - 1 : 0;
+    if (ch == keys::Enter.ch) break;
+    if (ch == keys::Backspace.ch || ch == keys::Esc.ch) {
+      const size_t keep = ch == keys::Backspace.ch && !line.empty() ? line.size() - 1 : 0;
       EchoAt(con, std::string(line.size() - keep, ' '), lineCell + static_cast<int>(keep));
       line.resize(keep);
     } else if (line.size() < kMaxInputChars) {

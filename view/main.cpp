@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "console/program_entry.h"
 #include "dos/dos_world.h"
+#include "terminal/program_entry.h"
 #include "view/run_viewer.h"
 
 namespace {

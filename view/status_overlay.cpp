@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "console/boxes.h"
+
 namespace krx::view {
 namespace {
 
@@ -35,8 +37,13 @@ void DrawStatusOverlay(Viewer& viewer) {
 }
 
 void ShowHelp(Console& con) {
-  int row = kHelpBoxRow;
-  for (std::string_view line : kHelpBox) PrintAt(con, line, row++, kHelpBoxColumn, kOverlayAttr);
+  DrawBox(con, kHelpBoxLeft, kHelpBoxRight, kHelpBoxTop, kHelpBoxBottom, kHelpBoxStyle,
+          kOverlayAttr, kOverlayAttr, 0);
+  PrintAt(con, kHelpTitle, kHelpBoxTop, kHelpTitleColumn, kOverlayAttr);
+  PrintAt(con, kHelpFooter, kHelpBoxBottom, kHelpFooterColumn, kOverlayAttr);
+  int row = kHelpBoxTop + 2;
+  for (std::string_view line : kHelpLines)
+    PrintAt(con, line, row++, kHelpBoxLeft + 1, kOverlayAttr);
 }
 
 void ShowWorking(Console& con) {

@@ -17,18 +17,20 @@ inline constexpr std::string_view kStatusText =
     "<Home><End><PgUp><PgDn><\x18\x19> <H> <Esc> ";
 static_assert(kStatusText.size() == 80);
 
-inline constexpr std::array<std::string_view, 8> kHelpBox = {
-    "\xD5\xCD\xCD\xCD\xCD\xCD\xCD VIEW-KRX COMMANDS \xCD\xCD\xCD\xCD\xCD\xCD\xB8",
-    "\xB3                               \xB3",
-    "\xB3  <F>.....FIND TEXT IN FILE    \xB3",
-    "\xB3  <N>.....NEXT FIND            \xB3",
-    "\xB3  <Home>..JUMP TO TOP OF FILE  \xB3",
-    "\xB3  <End>...JUMP TO END OF FILE  \xB3",
-    "\xB3                               \xB3",
-    "\xD4\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD HIT ANY KEY \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBE",
+// The command help box: single lines at the sides, double above and below (box style 3), a title
+// on the top edge, a footer on the bottom edge, and the commands from its second interior row.
+inline constexpr int kHelpBoxTop = 10, kHelpBoxBottom = 17, kHelpBoxLeft = 24, kHelpBoxRight = 56;
+inline constexpr int kHelpBoxStyle = 3;
+inline constexpr std::string_view kHelpTitle = " VIEW-KRX COMMANDS ";
+inline constexpr int kHelpTitleColumn = 31;
+inline constexpr std::string_view kHelpFooter = " HIT ANY KEY ";
+inline constexpr int kHelpFooterColumn = 35;
+inline constexpr std::array<std::string_view, 4> kHelpLines = {
+    "  <F>.....FIND TEXT IN FILE",
+    "  <N>.....NEXT FIND",
+    "  <Home>..JUMP TO TOP OF FILE",
+    "  <End>...JUMP TO END OF FILE",
 };
-inline constexpr int kHelpBoxRow = 10;
-inline constexpr int kHelpBoxColumn = 24;
 
 inline constexpr std::string_view kWorkingNotice = " Working... ";
 inline constexpr int kWorkingNoticeColumn = 69;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/boxes.h"
-#include "console/screen.h"
+#include "console/console.h"
 #include "install/installer.h"
 
 namespace krx::install {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_backend.h"
+#include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 
 namespace krx {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_backend.h"
+#include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 
 namespace krx {
@@ -147,12 +147,12 @@ TEST_P(ReadKeyEventTest, ReportsAndRemovesTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ReadKeyEventTest,
-    ::testing::Values(KeyCase{{30, 'a'}, 30, 'a', "a"}, KeyCase{keys::Enter, 28, 13, "\r"},
+    ::testing::Values(KeyCase{CharKey('a'), 30, 'a', "a"}, KeyCase{keys::Enter, 28, 13, "\r"},
                       KeyCase{keys::Home, 71, 0, std::string{'\0', 71}},
-                      KeyCase{{71, '7'}, 71, '7', "7"},   // keypad 7, Num Lock on
-                      KeyCase{{0, 130}, 0, 130, "\x82"},  // typed with Alt + keypad
+                      KeyCase{{scan::Home, '7'}, 71, '7', "7"},  // keypad 7, Num Lock on
+                      KeyCase{AltKeypadKey(130), 0, 130, "\x82"},
                       KeyCase{{40, 224}, 40, 0, "\xE0"},  // a typed alpha
-                      KeyCase{{224, 13}, 28, 13, "\r"},   // the keypad Enter
+                      KeyCase{keys::KeypadEnter, 28, 13, "\r"},
                       KeyCase{keys::F1, 59, 0, std::string{'\0', 59}}));
 
 TEST_F(ConsoleTest, TakeKeyGivesKeyTextsAndNothingWhenNoKeyWaits) {

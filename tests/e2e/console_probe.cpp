@@ -13,7 +13,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/terminal_backend.h"
+#include "terminal/backend.h"
 
 namespace {
 

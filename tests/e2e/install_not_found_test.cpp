@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "console/program_entry.h"
+#include "terminal/program_entry.h"
 #include "tests/e2e/installer_session.h"
 #include "tests/e2e/pty_screen.h"
 #include "tests/support/screen_text.h"

@@ -1,6 +1,6 @@
 // Both programs at their entry: the options answered without a terminal, and a terminal they
 // cannot use refused with the one status kept for it, before anything is drawn.
-#include "console/program_entry.h"
+#include "terminal/program_entry.h"
 
 #include <gtest/gtest.h>
 

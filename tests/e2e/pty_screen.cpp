@@ -19,7 +19,7 @@
 
 #include "base/cp437.h"
 #include "base/write_all.h"
-#include "console/terminal_attrs.h"
+#include "terminal/paint.h"
 
 namespace krx::test {
 namespace {
@@ -265,7 +265,8 @@ std::string PtyScreen::Dump() const {
   for (int row = 1; row <= rows_; ++row) {
     std::string line = Row(row);
     line.erase(line.find_last_not_of(' ') + 1);
-    text += (row < 10 ? " " : "") + std::to_string(row) + "|";
+    if (row < 10) text += ' ';
+    text += std::to_string(row) + "|";
     for (char byte : line) AppendUtf8(text, Cp437Glyph(static_cast<uint8_t>(byte)));
     text += "\n";
   }

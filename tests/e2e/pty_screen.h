@@ -31,7 +31,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/screen.h"
+#include "console/console.h"
 
 struct VTerm;
 struct VTermScreen;

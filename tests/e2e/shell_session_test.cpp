@@ -66,7 +66,7 @@ class ShellSession : public ::testing::Test {
   PtyScreen& pty() { return *shell_; }
   void Type(const std::string& line) { shell_->Send(line + "\r"); }
   static std::string Program(std::string_view name) {
-    return "'" + ProgramPath(name).string() + "'";
+    return "'" + ProgramPath(name).native() + "'";
   }
   bool BackAtPrompt() { return pty().WaitUntil(AtPrompt); }
 

@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-#include "console/program_entry.h"
+#include "terminal/program_entry.h"
 #include "tests/e2e/pty_screen.h"
 
 namespace krx::test {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/boxes.h"
-#include "console/memory_backend.h"
 #include "install/installer.h"
 #include "tests/install/installer_fixture.h"
+#include "tests/support/memory_backend.h"
 
 namespace krx::test {
 namespace {
@@ -50,7 +50,9 @@ TEST_F(AskYesNoTest, TakesOnlyYOrNInEitherCase) {
       {"Y", -1, 'Y'},
       {"n", 0, 'N'},
       {"N", 0, 'N'},
-      {"1 \r\x1bqx\x19n", 0, 'N'},  // digits, blank, Enter, Esc, other letters, Ctrl+Y: ignored
+      // Digits, blank, Enter, Esc, other letters, Ctrl+Y: ignored.
+      {"1 " + KeyText(keys::Enter) + KeyText(keys::Esc) + "qx" + KeyText(CtrlKey('Y')) + "n", 0,
+       'N'},
   };
   for (const Case& c : cases) {
     QuestionRig q;

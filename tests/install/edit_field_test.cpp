@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "console/boxes.h"
-#include "console/memory_backend.h"
 #include "install/installer.h"
 #include "tests/install/installer_fixture.h"
+#include "tests/support/memory_backend.h"
 
 namespace krx::test {
 namespace {
@@ -63,7 +63,7 @@ struct KeyCase {
 
 TEST_F(EditFieldTest, KeyTable) {
   using namespace keys;
-  const std::string f1{'\0', ';'};
+  const std::string f1 = KeyText(F1);
   const KeyCase cases[] = {
       {"Enter at once keeps text and colours", "C:", {Enter}, "C:", 1, 1, "C:.", kBoxAttr},
       {"lower case stays when left at once", "abc", {Enter}, "abc", 1, 1, "abc.", kBoxAttr},
@@ -165,10 +165,10 @@ TEST_F(EditFieldTest, KeyTable) {
        4,
        "AB" + f1 + ".",
        kNormalAttr},
-      {"Ctrl+A is typed", "", {PcKey{30, 1}, Enter}, "\x01", 1, 2, "\x01.", kNormalAttr},
+      {"Ctrl+A is typed", "", {CtrlKey('A'), Enter}, "\x01", 1, 2, "\x01.", kNormalAttr},
       {"keypad 7 with Num Lock is a digit, not Home",
        "",
-       {PcKey{71, '7'}, Enter},
+       {PcKey{scan::Home, '7'}, Enter},
        "7",
        1,
        2,
@@ -176,7 +176,7 @@ TEST_F(EditFieldTest, KeyTable) {
        kNormalAttr},
       {"a key typed with Alt and the keypad is ignored",
        "AB",
-       {PcKey{0, 'Z'}, Enter},
+       {AltKeypadKey('Z'), Enter},
        "AB",
        1,
        1,
@@ -192,8 +192,8 @@ TEST_F(EditFieldTest, KeyTable) {
       {"Up leaves", "A", {Up}, "A", -1, 1, "A.", kBoxAttr},
       {"PgUp leaves", "A", {PgUp}, "A", 500, 1, "A.", kBoxAttr},
       {"PgDn leaves", "A", {PgDn}, "A", 600, 1, "A.", kBoxAttr},
-      {"Ctrl with the keypad Enter leaves", "A", {PcKey{224, 10}}, "A", 1, 1, "A.", kBoxAttr},
-      {"the keypad Enter leaves", "A", {PcKey{224, 13}}, "A", 1, 1, "A.", kBoxAttr},
+      {"Ctrl with the keypad Enter leaves", "A", {CtrlKeypadEnter}, "A", 1, 1, "A.", kBoxAttr},
+      {"the keypad Enter leaves", "A", {KeypadEnter}, "A", 1, 1, "A.", kBoxAttr},
       {"a key that leaves keeps the text, not the pad",
        "ABC",
        {Right, Del, Esc},

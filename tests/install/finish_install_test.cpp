@@ -13,7 +13,7 @@
 namespace krx::test {
 namespace {
 
-constexpr PcKey kNo{49, 'N'};
+const PcKey kNo = CharKey('N');
 
 // The interior of the success box (columns 17 to 65) for a text that starts in column 18.
 std::string SuccessRow(std::string_view text) {

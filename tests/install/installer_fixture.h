@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "console/memory_backend.h"
 #include "install/installer.h"
 #include "tests/support/dos_place.h"
+#include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 

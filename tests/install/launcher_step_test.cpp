@@ -16,6 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Enter, as typed into a field among the answers.
+const std::string kEnter = KeyText(keys::Enter);
 constexpr std::string_view kSamTitle = "REM BATCH file to start SAM and run Log-KRX - Q0KRX";
 
 std::tm MakeTime(int year, int month, int day, int hour, int minute, int second) {
@@ -142,28 +144,28 @@ TEST_F(LauncherStepTest, WritesTheBatchFileForEachDatabaseChoice) {
       {"SamHardDisk",
        1,
        "\\LOG-KRX",
-       "YN\r",
+       "YN" + kEnter,
        "LOG-KRX/LOG.BAT",
        {std::string(kSamTitle), stamp, "C:", "CD \\LOG-KRX", "C:\\SAM\\SAMAPI C:\\SAM",
         "LOG-KRX %1 %2", "C:\\SAM\\SAMAPI /R"}},
       {"SamCdRomApiOnHardDisk",
        1,
        "\\LOG-KRX",
-       "YY\rY\r",
+       "YY" + kEnter + "Y" + kEnter,
        "LOG-KRX/LOG.BAT",
        {std::string(kSamTitle), stamp, "C:", "CD \\LOG-KRX",
         "C:\\SAM\\SAMAPICD D:\\SAMCDDAT C:\\SAM", "LOG-KRX %1 %2", "C:\\SAM\\SAMAPICD /R"}},
       {"SamCdRomOnlyTypedLetter",
        2,
        "\\LOG-KRX",
-       "YYe:\rN",
+       "YYe:" + kEnter + "N",
        "LOG-KRX/JR.BAT",
        {std::string(kSamTitle), stamp, "C:", "CD \\LOG-KRX",
         "E:\\API\\SAMAPICD E:\\SAMCDDAT E:\\SAMCDDAT", "JR-KRX %1 %2", "E:\\API\\SAMAPICD /R"}},
       {"SamRootTarget",
        1,
        "",
-       "YN\r",
+       "YN" + kEnter,
        "LOG.BAT",
        {std::string(kSamTitle), stamp, "C:", "CD ", "C:\\SAM\\SAMAPI C:\\SAM", "LOG-KRX %1 %2",
         "C:\\SAM\\SAMAPI /R"}},
@@ -192,7 +194,7 @@ TEST_F(LauncherStepTest, WritesTheBatchFileForEachDatabaseChoice) {
 
 TEST_F(LauncherStepTest, SamCdRomQuestionsAndFieldsArePlacedUnderTheFirstQuestion) {
   Target("\\LOG-KRX");
-  keys.ScriptText("YY\r");
+  keys.ScriptText("YY" + kEnter);
   EXPECT_THROW(install::LauncherStep(in(), 1), ScriptExhausted);
 
   const std::vector<std::tuple<int, int, std::string>> texts = {
@@ -242,10 +244,10 @@ TEST_F(LauncherStepTest, AnswersAreKeptAcrossBothLogPackages) {
     bool buckMaster;
   };
   const std::vector<KeptCase> cases = {
-      {"SamThenNeither", "YN\r", "NN", false, false},
-      {"BuckMasterThenSam", "NY", "YN\r", true, true},
+      {"SamThenNeither", "YN" + kEnter, "NN", false, false},
+      {"BuckMasterThenSam", "NY", "YN" + kEnter, true, true},
       {"BuckMasterThenNeither", "NY", "NN", false, false},
-      {"SamThenBuckMaster", "YN\r", "NY", false, true},
+      {"SamThenBuckMaster", "YN" + kEnter, "NY", false, true},
   };
   for (const KeptCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -16,9 +16,9 @@
 namespace krx::test {
 namespace {
 
-constexpr PcKey kYes{21, 'Y'};
-constexpr PcKey kNo{49, 'N'};
-constexpr PcKey kOther{45, 'x'};
+const PcKey kYes = CharKey('Y');
+const PcKey kNo = CharKey('N');
+const PcKey kOther = CharKey('x');
 constexpr std::string_view kNewPage = "\f\r\n";
 constexpr std::string_view kCheckPrinter = "Check Printer - hit any key";
 constexpr std::string_view kPausing = "Pausing... Stop print (Y/N)?";
@@ -167,7 +167,7 @@ TEST_F(PrintGuidesTest, GraphicsAnswerDecidesWhetherLinesAreTranslated) {
   };
   const Case cases[] = {
       {kYes, "\xC9\xCD\xBB\r\n\xB3 \xB0 \xDB\r\n"},
-      {PcKey{21, 'y'}, "\xC9\xCD\xBB\r\n\xB3 \xB0 \xDB\r\n"},
+      {CharKey('y'), "\xC9\xCD\xBB\r\n\xB3 \xB0 \xDB\r\n"},
       {kNo, "===\r\n|    \r\n"},
       {keys::Enter, "===\r\n|    \r\n"},
   };
@@ -229,7 +229,7 @@ TEST_F(PrintGuidesTest, EscIsNoticedAfterEachLineAndCanStopTheGuide) {
   };
   const Case cases[] = {
       {"StopAfterTheFirstLine", {keys::Esc}, {}, {kYes}, "1\r\n", true},
-      {"StopWithLowerCase", {keys::Esc}, {}, {PcKey{21, 'y'}}, "1\r\n", true},
+      {"StopWithLowerCase", {keys::Esc}, {}, {CharKey('y')}, "1\r\n", true},
       {"GoOnAfterThePause", {keys::Esc}, {}, {kOther}, "1\r\n2\r\n3\r\n", true},
       {"OneKeyLookedAtPerLine", {kOther, keys::Esc}, {}, {kYes}, "1\r\n2\r\n", true},
       {"OtherKeysAreThrownAway", {kOther}, {kOther}, {}, "1\r\n2\r\n3\r\n", false},

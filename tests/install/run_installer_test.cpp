@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "console/memory_backend.h"
 #include "install/installer.h"
 #include "tests/install/installer_fixture.h"
 #include "tests/support/archive_builder.h"
+#include "tests/support/memory_backend.h"
 
 namespace krx::install {
 namespace {

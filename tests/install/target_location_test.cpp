@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/boxes.h"
-#include "console/memory_backend.h"
 #include "install/installer.h"
 #include "tests/install/installer_fixture.h"
+#include "tests/support/memory_backend.h"
 
 namespace krx::test {
 namespace {

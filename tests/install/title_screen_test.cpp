@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
-#include "console/memory_backend.h"
 #include "install/installer.h"
 #include "tests/install/installer_fixture.h"
+#include "tests/support/memory_backend.h"
 
 namespace krx::test {
 namespace {

@@ -66,7 +66,7 @@ check() {
 # The installer is built as bin/install and documented under its installed name.
 manual_name() { [ "$1" = install ] && echo krx-install || echo "$1"; }
 
-check install "### Exit statuses of \`install\`" install/installer.h console/program_entry.h
-check VIEW-KRX "### Exit statuses of \`VIEW-KRX\`" view/run_viewer.h console/program_entry.h
+check install "### Exit statuses of \`install\`" install/installer.h terminal/program_entry.h
+check VIEW-KRX "### Exit statuses of \`VIEW-KRX\`" view/run_viewer.h terminal/program_entry.h
 [ "$failed" -eq 0 ] && echo "--help, manual pages and README agree"
 exit "$failed"

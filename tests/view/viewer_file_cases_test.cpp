@@ -5,8 +5,8 @@
 #include <fstream>
 #include <functional>
 
-#include "console/memory_backend.h"
 #include "dos/read_only_file.h"
+#include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"

@@ -1,7 +1,7 @@
 // F, N and F3 as the user sees them: the prompt, the page that follows, and the match mark.
 #include <gtest/gtest.h>
 
-#include "console/memory_backend.h"
+#include "tests/support/memory_backend.h"
 #include "tests/view/fixture_files.h"
 #include "tests/view/viewer_fixture.h"
 #include "view/find.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_backend.h"
 #include "tests/support/dos_place.h"
+#include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
 #include "view/run_viewer.h"
 

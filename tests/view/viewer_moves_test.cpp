@@ -1,8 +1,8 @@
 // The moves as the user sees them: the line each key sequence brings to the top of the page.
 #include <gtest/gtest.h>
 
-#include "console/memory_backend.h"
 #include "dos/read_only_file.h"
+#include "tests/support/memory_backend.h"
 #include "tests/view/fixture_files.h"
 #include "tests/view/viewer_fixture.h"
 #include "view/moves.h"

@@ -217,13 +217,19 @@ TEST_F(ViewerScreenTest, HelpBoxAndTheKeyThatClosesIt) {
   WriteFile("A.TXT", NumberedLines(100));
   Keys({keys::PgDn, CharKey('h')});
   Run({"A.TXT"});
-  for (int line = 0; line < 8; ++line) {
-    EXPECT_EQ(Row(10 + line).substr(23, 33), kHelpBox[line]);
-    EXPECT_TRUE(RowAttrIs(10 + line, 112, 24, 56));
-    EXPECT_TRUE(RowAttrIs(10 + line, 23, 57, 80));
+  EXPECT_EQ(krx::test::Picture(con.screen, 10, 17, 24, 56),
+            "╒══════ VIEW-KRX COMMANDS ══════╕\n"
+            "│                               │\n"
+            "│  <F>.....FIND TEXT IN FILE    │\n"
+            "│  <N>.....NEXT FIND            │\n"
+            "│  <Home>..JUMP TO TOP OF FILE  │\n"
+            "│  <End>...JUMP TO END OF FILE  │\n"
+            "│                               │\n"
+            "╘══════════ HIT ANY KEY ════════╛\n");
+  for (int row = 10; row <= 17; ++row) {
+    EXPECT_TRUE(RowAttrIs(row, 112, 24, 56));
+    EXPECT_TRUE(RowAttrIs(row, 23, 57, 80));
   }
-  EXPECT_EQ(Row(10).substr(23, 33),
-            "\xD5\xCD\xCD\xCD\xCD\xCD\xCD VIEW-KRX COMMANDS \xCD\xCD\xCD\xCD\xCD\xCD\xB8");
   EXPECT_EQ(Text(1), "Line 25");
 
   struct CloseCase {
@@ -298,7 +304,7 @@ TEST_F(ViewerScreenTest, KeysWithoutACommandShowTheNextPageUntilTheLast) {
       // Alt+F1 gives 0 and 104 ("h"): upper-cased it would read as the Up arrow (0 and 72).
       {"extended keys are not upper-cased",
        NumberedLines(100),
-       {keys::PgDn, PcKey{104, 0}},
+       {keys::PgDn, keys::AltF1},
        "Line 49"},
   };
   for (const KeyCase& c : cases) {

@@ -1,6 +1,6 @@
 // The console shown on a real terminal: the grid through ncursesw, keys read from the terminal.
 //
-// A program uses it like this (console/program_entry.h does it for both programs; the messages
+// A program uses it like this (terminal/program_entry.h does it for both programs; the messages
 // of Open are one line, without a program name):
 //
 //   std::string error;
@@ -27,10 +27,9 @@
 #include <optional>
 #include <string>
 
-#include "console/backend.h"
-#include "console/key_decoder.h"
-#include "console/screen.h"
-#include "console/terminal_attrs.h"
+#include "console/console.h"
+#include "terminal/key_decoder.h"
+#include "terminal/paint.h"
 
 struct screen;  // ncurses's SCREEN
 

@@ -1,5 +1,5 @@
 // The terminal backend: start-up checks, presenting the grid, the key wait and giving back.
-#include "console/terminal_backend.h"
+#include "terminal/backend.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -20,8 +20,8 @@
 
 #include "base/cp437.h"
 #include "base/write_all.h"
-#include "console/terminal_repaint.h"
-#include "console/terminal_signals.h"
+#include "terminal/paint.h"
+#include "terminal/signals.h"
 
 namespace krx {
 namespace {
@@ -61,7 +61,7 @@ bool HasString(const char* capability) {
 std::string TerminalTypeProblem() {
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') return "The terminal type is not known: TERM is not set.";
-  const std::string quoted = "\"" + std::string(type) + "\"";
+  const std::string quoted = std::string("\"").append(type).append("\"");
   int found = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &found) != OK)
     return "Unknown terminal type " + quoted + ".";

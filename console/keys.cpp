@@ -1,5 +1,5 @@
-// Scan codes of the keys of a US PC keyboard.
-#include "console/pc_keys.h"
+// Scan codes of the keys of a US PC keyboard, and keys as characters and key text.
+#include "console/keys.h"
 
 #include <cctype>
 #include <string_view>
@@ -25,16 +25,16 @@ constexpr KeyRow kRows[] = {
 
 int16_t UsScanCode(unsigned char ch) {
   switch (ch) {
-    case 27:
-      return 1;
-    case 8:
+    case keys::Esc.ch:
+      return scan::Esc;
+    case keys::Backspace.ch:
     case 127:
-      return 14;
-    case 9:
-      return 15;
-    case 13:
+      return scan::Backspace;
+    case keys::Tab.ch:
+      return scan::Tab;
+    case keys::Enter.ch:
     case 10:
-      return 28;
+      return scan::Enter;
     case ' ':
       return 57;
     default:
@@ -55,6 +55,18 @@ int16_t LetterScanCode(char letter) {
   const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   if (lower < 'a' || lower > 'z') return 0;
   return UsScanCode(static_cast<unsigned char>(lower));
+}
+
+PcKey CharKey(unsigned char ch) { return PcKey{UsScanCode(ch), static_cast<int16_t>(ch)}; }
+
+PcKey CtrlKey(char letter) {
+  const int upper = std::toupper(static_cast<unsigned char>(letter));
+  return PcKey{LetterScanCode(letter), static_cast<int16_t>(upper - 'A' + 1)};
+}
+
+std::string KeyText(PcKey key) {
+  if (key.ch != 0) return std::string(1, static_cast<char>(key.ch));
+  return std::string{'\0', static_cast<char>(key.scan)};
 }
 
 }  // namespace krx

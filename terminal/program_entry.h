@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/console.h"
 
@@ -17,12 +16,6 @@ namespace krx {
 // no other ending uses it. Like the programs' other statuses it is a small number of their own,
 // after the installer's, not one of sysexits.h's 64-78, which neither program uses.
 inline constexpr int kExitTerminalUnusable = 7;
-
-// How a run ended: its exit status, and what the screen could not say.
-struct ProgramEnding {
-  int status = 0;
-  std::vector<std::string> messages;  // lines for standard error once the terminal is given back
-};
 
 // What --help says about a program. Each text is whole lines ending in '\n'; the lines of a
 // section start with two blanks. The options, the settings and exit statuses both programs share

@@ -1,12 +1,12 @@
 // The common entry of the full-screen programs: options, the terminal, the end of the run.
-#include "console/program_entry.h"
+#include "terminal/program_entry.h"
 
 #include <exception>
 #include <iostream>
 #include <memory>
 
-#include "console/terminal_backend.h"
-#include "console/terminal_signals.h"
+#include "terminal/backend.h"
+#include "terminal/signals.h"
 
 namespace krx {
 namespace {

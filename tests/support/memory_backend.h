@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/backend.h"
-#include "console/pc_keys.h"
+#include "console/console.h"
 
 namespace krx {
 
@@ -46,8 +45,5 @@ class MemoryBackend : public ConsoleBackend {
   int bells_ = 0;
   int presents_ = 0;
 };
-
-// A plain key for a character as a US keyboard makes it (scan code of its key, 0 if none).
-PcKey CharKey(unsigned char ch);
 
 }  // namespace krx

@@ -1,11 +1,11 @@
 // Terminal bytes to PC keys: each case fed whole, byte by byte, and with the ESC delay passing.
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "console/pc_keys.h"
+#include "console/keys.h"
 
 namespace krx {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/backend.h"
+#include "console/console.h"
 
 namespace krx {
 

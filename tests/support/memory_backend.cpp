@@ -1,13 +1,11 @@
 // The in-memory console backend used by tests: scripted keys and a virtual clock.
-#include "console/memory_backend.h"
+#include "tests/support/memory_backend.h"
 
 #include <poll.h>
 
-#include "console/pc_keys.h"
+#include "console/keys.h"
 
 namespace krx {
-
-PcKey CharKey(unsigned char ch) { return PcKey{UsScanCode(ch), static_cast<int16_t>(ch)}; }
 
 void MemoryBackend::ScriptText(std::string_view text) {
   for (unsigned char ch : text) Script(CharKey(ch));

@@ -1,5 +1,5 @@
 // Signal handlers that only set flags and wake the key wait.
-#include "console/terminal_signals.h"
+#include "terminal/signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Decoding of terminal key bytes: control bytes, escape sequences and UTF-8 characters.
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <array>
 #include <optional>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/cp437.h"
-#include "console/pc_keys.h"
+#include "console/keys.h"
 
 namespace krx {
 namespace {
@@ -45,8 +45,8 @@ Modifier ModifierOf(int parameter) {
 
 // F1..F12 alone and with Shift, Ctrl or Alt, as the PC's extended codes.
 PcKey FunctionKey(int number, Modifier modifier) {
-  constexpr std::array<int, 4> kFirstOfTen{scan::F1, 84, 94, 104};  // F1-F10
-  constexpr std::array<int, 4> kFirstOfTwo{133, 135, 137, 139};     // F11, F12
+  constexpr std::array<int, 4> kFirstOfTen{scan::F1, scan::ShiftF1, scan::CtrlF1, scan::AltF1};
+  constexpr std::array<int, 4> kFirstOfTwo{scan::F11, scan::ShiftF11, scan::CtrlF11, scan::AltF11};
   const auto row = static_cast<size_t>(modifier);
   const int scan = number <= 10 ? kFirstOfTen[row] + number - 1 : kFirstOfTwo[row] + number - 11;
   return PcKey{static_cast<int16_t>(scan), 0};
@@ -98,7 +98,7 @@ std::optional<PcKey> TildeKey(int number, Modifier modifier) {
 std::optional<PcKey> AltKey(unsigned char ch) {
   constexpr std::string_view kDigitRow = "1234567890-=";
   if (const auto at = kDigitRow.find(static_cast<char>(ch)); at != std::string_view::npos) {
-    return PcKey{static_cast<int16_t>(120 + at), 0};
+    return PcKey{static_cast<int16_t>(scan::AltDigit1 + at), 0};
   }
   const int16_t scan = UsScanCode(ch);
   if (scan == 0) return std::nullopt;
@@ -256,11 +256,11 @@ Step ParseControl(unsigned char ch) {
     case '\t':
       return Key(1, keys::Tab);
     case 0:
-      return Key(1, PcKey{3, 0});  // Ctrl+2 (Ctrl+@, Ctrl+Space)
+      return Key(1, keys::Ctrl2);
     default:
       break;
   }
-  if (ch <= 26) return Key(1, PcKey{LetterScanCode(static_cast<char>('A' + ch - 1)), ch});
+  if (ch <= 26) return Key(1, CtrlKey(static_cast<char>('A' + ch - 1)));
   // Ctrl with \ ] ^ _ (bytes 28-31) on their US keys.
   constexpr std::string_view kKeys = "\\]6-";
   return Key(1, PcKey{UsScanCode(static_cast<unsigned char>(kKeys[ch - 28])), ch});
@@ -295,7 +295,7 @@ Step ParseOne(std::string_view in, bool noMoreBytes) {
   const auto first = static_cast<unsigned char>(in[0]);
   if (first == static_cast<unsigned char>(kEsc)) return ParseEscape(in, noMoreBytes);
   if (first < 0x20 || first == 0x7f) return ParseControl(first);
-  if (first < 0x80) return Key(1, PcKey{UsScanCode(first), first});
+  if (first < 0x80) return Key(1, CharKey(first));
   return ParseUtf8(in, noMoreBytes);
 }
 
