@@ -18,8 +18,8 @@
 #include "dos/read_only_file.h"
 #include "tests/support/memory_backend.h"
 #include "view/draw_page.h"
-#include "view/find.h"
 #include "view/moves.h"
+#include "view/search.h"
 
 namespace {
 

@@ -21,10 +21,9 @@
 #include "tests/support/memory_backend.h"
 #include "tests/support/reference_reader.h"
 #include "tests/support/temp_dir.h"
-#include "view/backward_scans.h"
-#include "view/command_loop.h"
-#include "view/text_search.h"
-#include "view/viewer_state.h"
+#include "view/file_channel.h"
+#include "view/search.h"
+#include "view/viewer.h"
 
 namespace krx::fuzz {
 namespace {

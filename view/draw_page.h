@@ -1,7 +1,7 @@
 // Drawing a page: rows 1 to 24 from the text position, and where each row's line begins.
 #pragma once
 
-#include "view/viewer_state.h"
+#include "view/viewer.h"
 
 namespace krx::view {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "view/command_line.h"
-#include "view/wait_key.h"
+#include "view/viewer.h"
 
 namespace krx::view {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "dos/dos_world.h"
 #include "terminal/program_entry.h"
-#include "view/run_viewer.h"
+#include "view/viewer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // recorded while the page was drawn.
 #include "view/moves.h"
 
-#include "view/backward_scans.h"
+#include "view/file_channel.h"
 #include "view/status_overlay.h"
 
 namespace krx::view {

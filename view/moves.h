@@ -1,7 +1,7 @@
 // The moves: each one only sets where the next page begins.
 #pragma once
 
-#include "view/viewer_state.h"
+#include "view/viewer.h"
 
 namespace krx::view {
 

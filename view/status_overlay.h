@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "view/viewer_state.h"
+#include "view/viewer.h"
 
 namespace krx::view {
 

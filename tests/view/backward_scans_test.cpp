@@ -1,6 +1,4 @@
 // The backward scans read in blocks and end exactly where the byte-by-byte scans end.
-#include "view/backward_scans.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,6 +7,7 @@
 #include "tests/support/reference_reader.h"
 #include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"
+#include "view/file_channel.h"
 
 namespace krx::view {
 namespace {

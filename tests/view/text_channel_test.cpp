@@ -1,6 +1,4 @@
 // The text channel: line ends, Ctrl-Z, positions, and lines longer than a block.
-#include "view/text_channel.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,7 +7,7 @@
 #include "tests/support/reference_reader.h"
 #include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"
-#include "view/byte_channel.h"
+#include "view/file_channel.h"
 
 namespace krx::view {
 namespace {

@@ -1,7 +1,5 @@
 // The search: the first 80 characters of each line, upper-cased and filled with blanks, are
 // compared; the block search must give what the line-by-line reading gives.
-#include "view/text_search.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +8,7 @@
 #include "tests/support/reference_reader.h"
 #include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"
+#include "view/search.h"
 
 namespace krx::view {
 namespace {

@@ -10,8 +10,7 @@
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/view/fixture_files.h"
-#include "view/command_loop.h"
-#include "view/run_viewer.h"
+#include "view/viewer.h"
 
 namespace krx::view {
 namespace {

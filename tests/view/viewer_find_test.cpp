@@ -4,7 +4,7 @@
 #include "tests/support/memory_backend.h"
 #include "tests/view/fixture_files.h"
 #include "tests/view/viewer_fixture.h"
-#include "view/find.h"
+#include "view/search.h"
 #include "view/status_overlay.h"
 
 namespace krx::view {

@@ -10,7 +10,7 @@
 #include "tests/support/dos_place.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/screen_text.h"
-#include "view/run_viewer.h"
+#include "view/viewer.h"
 
 namespace krx::view::test {
 

@@ -1,9 +1,11 @@
-// The text channel: the viewed file read forwards line by line through one block buffer, with
-// exact 1-based text positions.
+// The viewed file as the viewer reads it: lines forwards from a text position through one block
+// buffer, and CRs backwards block by block for the moves that go up.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -58,5 +60,38 @@ class TextChannel {
   size_t filled_ = 0;        // bytes of buffer_ that hold file data
   size_t index_ = 0;         // the text position's place in buffer_, at most filled_
 };
+
+class ByteChannel {
+ public:
+  explicit ByteChannel(size_t blockSize = kDefaultBlockSize);
+
+  // Reads `file`, shared with the other channel; without one (a file that failed to open) the
+  // channel delivers no bytes. False then.
+  bool Open(std::shared_ptr<const dos::ReadOnlyFile> file);
+
+  // The bytes from text position `position` on, as many as fit in `out` and the file holds.
+  size_t ReadBytesAt(int64_t position, std::span<char> out) const;
+
+  // Calls `visit` with the text position of every CR at or below `from`, highest first, until
+  // it returns true, and gives that position; nullopt when the start of the file came first.
+  // Bytes missing from the file (it may have shrunk) count as no CR.
+  std::optional<int64_t> FindCrBackward(int64_t from,
+                                        const std::function<bool(int64_t)>& visit) const;
+
+ private:
+  std::shared_ptr<const dos::ReadOnlyFile> file_;
+  mutable std::vector<char> block_;
+};
+
+// PgUp: byte pairs (p, p + 1) from p = topPos - 3 down in steps of 2; the 25th pair holding a
+// CR (a pair with two counts once) stops the scan at its p. Gives that p, or 1 when the scan ran
+// past the start of the file.
+int64_t PageUpScan(const ByteChannel& bytes, int64_t topPos);
+
+// Up arrow: the first CR at or below topPos - 3, or 1 when there is none.
+int64_t LineUpScan(const ByteChannel& bytes, int64_t topPos);
+
+// End: the 24th CR counted down from fileLength - 1; nullopt when fewer lie there.
+std::optional<int64_t> EndScan(const ByteChannel& bytes, int64_t fileLength);
 
 }  // namespace krx::view

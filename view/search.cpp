@@ -1,7 +1,9 @@
-// The search: line by line for a text of blanks only, otherwise through whole blocks, where a
-// vector compare of each candidate's first and last character skips the text at memory speed
-// and only the few candidates are checked against their line.
-#include "view/text_search.h"
+// The search and the find commands. Text is searched line by line for a text of blanks only,
+// otherwise through whole blocks, where a vector compare of each candidate's first and last
+// character skips the text at memory speed and only the few candidates are checked against their
+// line. F asks for the text and searches from the top; N and F3 search from the line after the
+// page's first line; a match becomes the first line of the next page.
+#include "view/search.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,8 +11,11 @@
 #include <vector>
 
 #include "base/ascii_upper.h"
+#include "view/input_line.h"
+#include "view/status_overlay.h"
 
 namespace krx::view {
+
 namespace {
 
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
@@ -158,6 +163,35 @@ SearchResult SearchText(TextChannel& text, int64_t start, std::string_view patte
     return SearchLineByLine(text, start, pattern);
   }
   return BlockSearch(text, start, pattern).Run();
+}
+
+namespace {
+
+void SearchFrom(Viewer& viewer, int64_t start) {
+  viewer.state.redrawStatus = true;
+  ShowWorking(viewer.con);
+  const SearchResult found = SearchText(viewer.text, start, viewer.state.pattern);
+  if (found.matchColumn > 0) viewer.state.matchColumn = found.matchColumn;
+  viewer.text.SetTextPosition(found.position);
+}
+
+}  // namespace
+
+void FindText(Viewer& viewer) {
+  PrintAt(viewer.con, std::string(kFindPrompt) + std::string(kFindPromptBlanks, ' '),
+          kFindPromptRow, kFindPromptColumn, kOverlayAttr);
+  SetCursor(viewer.con, kFindPromptRow, kFindInputColumn, 1);
+  viewer.state.pattern = AsciiUpper(InputLine(viewer.con, ""));
+  SearchFrom(viewer, 1);
+}
+
+void FindNext(Viewer& viewer) {
+  const ViewerState& state = viewer.state;
+  if (state.linesShown >= 2) {
+    SearchFrom(viewer, state.rowStart[2]);
+  } else {
+    viewer.text.SetTextPosition(state.topPos);
+  }
 }
 
 }  // namespace krx::view
