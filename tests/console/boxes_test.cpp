@@ -77,35 +77,35 @@ TEST_F(BoxTest, FillAttributeZeroLeavesTheInteriorAlone) {
 
 TEST_F(BoxTest, DegenerateRectangles) {
   DrawBox(con, 10, 14, 5, 5, 2, 31, 31, 0);  // one row
-  EXPECT_EQ(RowText(con.screen, 5, 10, 14), "\xC9\xCD\xCD\xCD\xBB");
-  EXPECT_EQ(con.screen.at(6, 10).ch, 'f');
-
-  DrawBox(con, 30, 31, 5, 7, 2, 31, 31, 0);  // two columns: corners only
-  EXPECT_EQ(RowText(con.screen, 5, 30, 31), "\xC9\xBB");
-  EXPECT_EQ(RowText(con.screen, 7, 30, 31), "\xC8\xBC");
-
-  DrawBox(con, 40, 40, 5, 7, 2, 31, 31, 0);  // one column: left side only
-  EXPECT_EQ(con.screen.at(5, 40).ch, 201);
-  EXPECT_EQ(con.screen.at(6, 40).ch, 186);
-  EXPECT_EQ(con.screen.at(7, 40).ch, 200);
-  EXPECT_EQ(con.screen.at(5, 41).ch, 'e');
+  DrawBox(con, 20, 21, 5, 7, 2, 31, 31, 0);  // two columns: corners and sides only
+  DrawBox(con, 30, 30, 5, 7, 2, 31, 31, 0);  // one column: the left side only
+  EXPECT_EQ(test::Picture(con.screen, 5, 7, 9, 31),
+            "e╔═══╗eeeee╔╗eeeeeeee╔e\n"
+            "fffffffffff║║ffffffff║f\n"
+            "ggggggggggg╚╝gggggggg╚g\n");
 }
 
 TEST_F(BoxTest, TheUsualShadowDarkensOnlyAttributes) {
   DrawBox(con, 15, 66, 13, 22, 219, 15, 31, 8);
-  // Row 23, columns 17..68 and columns 67..68 of rows 14..23; characters kept.
-  for (int col = 1; col <= 80; ++col) {
-    const bool shaded = col >= 17 && col <= 68;
-    EXPECT_EQ(con.screen.at(23, col).attr, shaded ? 8 : 7) << col;
-    EXPECT_EQ(con.screen.at(23, col).ch, 'w');
-  }
-  for (int row = 1; row <= 25; ++row) {
-    for (int col : {67, 68}) {
-      EXPECT_EQ(con.screen.at(row, col).attr, row >= 14 && row <= 23 ? 8 : 7) << row;
-    }
-  }
-  EXPECT_EQ(con.screen.at(13, 67).attr, 7);
-  EXPECT_EQ(CountAttr(8), 52 + 2 * 9);
+  // Rows 12..24, columns 13..70: the frame (F), the fill (B), the shadow (#) two columns right
+  // and one row down, and the untouched board (.).
+  EXPECT_EQ(
+      test::AttrPicture(con.screen, 12, 24, 13, 70, {{7, '.'}, {8, '#'}, {15, 'F'}, {31, 'B'}}),
+      "..........................................................\n"
+      "..FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF....\n"
+      "..FBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBF##..\n"
+      "..FBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBF##..\n"
+      "..FBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBF##..\n"
+      "..FBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBF##..\n"
+      "..FBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBF##..\n"
+      "..FBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBF##..\n"
+      "..FBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBF##..\n"
+      "..FBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBF##..\n"
+      "..FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF##..\n"
+      "....####################################################..\n"
+      "..........................................................\n");
+  EXPECT_EQ(CountAttr(8), 52 + 2 * 9);                       // nothing else is shaded
+  EXPECT_EQ(RowText(con.screen, 23), std::string(80, 'w'));  // characters kept
 }
 
 TEST_F(BoxTest, ShadowNeedsRoomBeforeTheLastColumnAndRow) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/dos/dos_fixture.h"
+#include "tests/support/without_privilege.h"
 
 namespace krx::dos {
 namespace {
@@ -179,17 +180,18 @@ TEST_F(DosTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 TEST_F(DosTest, AWriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
   File("Kit/LOG.BAT", "old");
   fs::permissions(c / "Kit", fs::perms::owner_read | fs::perms::owner_exec);
-  DosWorld world = World();
-  try {
-    world.WriteTextFile("KIT\\LOG.BAT", {"new"});
-    FAIL() << "no error";
-  } catch (const DosError& error) {
-    EXPECT_EQ(error.dosPath(), "C:\\Kit\\LOG.BAT");
-    EXPECT_EQ(error.reason(), "Permission denied");
-  }
+  krx::test::WithoutPrivilege([&] {
+    DosWorld world = World();
+    try {
+      world.WriteTextFile("KIT\\LOG.BAT", {"new"});
+      FAIL() << "no error";
+    } catch (const DosError& error) {
+      EXPECT_EQ(error.dosPath(), "C:\\Kit\\LOG.BAT");
+      EXPECT_EQ(error.reason(), "Permission denied");
+    }
+  });
   EXPECT_EQ(Read(c / "Kit" / "LOG.BAT"), "old");
 }
 

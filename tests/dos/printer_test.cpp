@@ -7,9 +7,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -121,19 +123,24 @@ TEST(FilePrinter, AFifoWithoutAReaderIsWaitedFor) {
   EXPECT_EQ(printer->Send("\f\r\n", givingUp()), PrintResult::kStopped);
   EXPECT_EQ(givingUp.calls, 3);
 
+  // The reader comes once the printer has waited for it.
   std::string received;
-  std::thread reader([&] {
-    std::this_thread::sleep_for(100ms);
-    const int fd = open(fifo.c_str(), O_RDONLY);
-    char bytes[64];
-    for (ssize_t got; (got = read(fd, bytes, sizeof bytes)) > 0;) received.append(bytes, got);
-    close(fd);
+  std::thread reader;
+  TestWait patient([&](int call) {
+    if (call == 1) {
+      reader = std::thread([&] {
+        const int fd = open(fifo.c_str(), O_RDONLY);
+        char bytes[64];
+        for (ssize_t got; (got = read(fd, bytes, sizeof bytes)) > 0;) received.append(bytes, got);
+        close(fd);
+      });
+    }
+    return false;
   });
-  TestWait patient;
   EXPECT_EQ(SendAll(*printer, {"\f\r\n", "line\r\n"}, patient()), PrintResult::kDone);
   EXPECT_GT(patient.calls, 0);
   printer.reset();
-  reader.join();
+  if (reader.joinable()) reader.join();
   EXPECT_EQ(received, "\f\r\nline\r\n");
 }
 
@@ -245,18 +252,15 @@ TEST(PipePrinter, AJobAfterALostOneGoesToAFreshRunOfTheCommand) {
   EXPECT_EQ(ReadFile(out), "retried line\r\n");
 }
 
-// Whether the process the command started, whose number it wrote to a file, has ended (an
-// unreaped process counts as ended: the test's own parent may never reap it).
+// Whether the process the command started, whose number it wrote to a file, ends within a
+// second (an unreaped process counts as ended: the test's own parent may never reap it).
 bool Ended(const std::filesystem::path& pidFile) {
-  const std::filesystem::path stat =
-      "/proc/" + std::to_string(std::stoi(ReadFile(pidFile))) + "/stat";
-  for (int tries = 0; tries < 100; ++tries) {
-    const std::string text = std::filesystem::exists(stat) ? ReadFile(stat) : "";
-    const size_t state = text.rfind(") ");
-    if (state == std::string::npos || text[state + 2] == 'Z') return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return false;
+  const int process = static_cast<int>(syscall(SYS_pidfd_open, std::stoi(ReadFile(pidFile)), 0));
+  if (process < 0) return errno == ESRCH;
+  pollfd ended{process, POLLIN, 0};
+  const bool gone = poll(&ended, 1, 1000) == 1;
+  close(process);
+  return gone;
 }
 
 // A command that stops reading, or one that takes its time to finish, is waited for through the

@@ -9,9 +9,10 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "tests/e2e/installer_session.h"
 #include "tests/e2e/pty_screen.h"
@@ -161,15 +162,27 @@ TEST_F(InstallFaultsTest, ASignalWhileUnpackingOrCopyingLeavesOnlyWholeFiles) {
             DosStub() + MakeZip({{"LOG-KRX.EXE", "log program"}, {"BIG.DAT", big}}));
   WriteFile(dist / "GUIDE.DOC", "");
   fs::resize_file(dist / "GUIDE.DOC", big.size());
+  // When the signal comes: at once, while a file is being written (or just after), and once the
+  // archive is unpacked.
+  const struct {
+    const char* name;
+    std::function<bool(const PtyScreen&)> reached;
+  } moments[] = {
+      {"at once", [](const PtyScreen&) { return true; }},
+      {"while writing",
+       [&](const PtyScreen&) {
+         return !TemporaryFilesBelow(driveC.path()).empty() || fs::exists(Target() / "BIG.DAT");
+       }},
+      {"once unpacked", [&](const PtyScreen&) { return fs::exists(Target() / "BIG.DAT"); }},
+  };
   for (int signal : {SIGTERM, SIGHUP}) {
-    for (auto after : {0ms, 100ms, 300ms}) {
-      SCOPED_TRACE(std::string(strsignal(signal)) + " after " + std::to_string(after.count()) +
-                   " ms");
+    for (const auto& moment : moments) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + " " + moment.name);
       fs::remove_all(Target());
       PtyScreen pty(InstallerOptions(dist.path(), driveC.path()));
       ASSERT_TRUE(ReachInstallQuestion(pty, false));
       pty.Press("Y");
-      std::this_thread::sleep_for(after);
+      ASSERT_TRUE(pty.WaitUntil(moment.reached, 60s)) << pty.Dump();
       pty.Signal(signal);
 
       EXPECT_EQ(pty.WaitExit(60s), 128 + signal);
@@ -247,6 +260,17 @@ TEST_F(InstallFaultsTest, APrinterCommandThatFailsAfterTakingTheGuideGetsItAgain
       << pty.Output();
 }
 
+// The installer has taken the answer that starts the printing and sleeps again: it waits for the
+// printer (and the keyboard).
+bool WaitsOnThePrinter(const PtyScreen& pty) {
+  if (!pty.InputTaken()) return false;
+  std::ifstream stat("/proc/" + std::to_string(pty.Pid()) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t state = line.rfind(") ");
+  return state != std::string::npos && line[state + 2] == 'S';
+}
+
 // A printer that takes no bytes (a command that stops reading, a FIFO nobody reads) or a command
 // slow to finish never freezes the installer: Ctrl+C and the signals end it at once, and Esc
 // asks whether to stop the guide, Y giving it up.
@@ -284,7 +308,7 @@ TEST_F(InstallFaultsTest, APrinterThatStallsNeverFreezesTheInstaller) {
     SCOPED_TRACE(c.name);
     PtyScreen pty(InstallerOptions(dist.path(), driveC.path(), {{"KRX_PRINTER", c.printer}}));
     ASSERT_NO_FATAL_FAILURE(PrintTheGuide(pty));
-    std::this_thread::sleep_for(300ms);  // into the stall
+    ASSERT_TRUE(pty.WaitUntil(WaitsOnThePrinter)) << pty.Dump();
     c.act(pty);
     EXPECT_EQ(pty.WaitExit(3s), c.status) << pty.Dump();
     ExpectTerminalGivenBack(pty);

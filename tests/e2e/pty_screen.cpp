@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,7 +16,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
-#include <thread>
 
 #include "base/cp437.h"
 #include "base/write_all.h"
@@ -125,12 +125,31 @@ PtyScreen::~PtyScreen() {
 }
 
 void PtyScreen::Send(std::string_view bytes) {
+  if (escSentAt_) {
+    // Bytes after a lone Esc wait until the program's ESC delay has surely passed, reading its
+    // output meanwhile.
+    const auto ready = *escSentAt_ + 100ms;
+    for (auto now = Clock::now(); now < ready; now = Clock::now()) {
+      Pump(std::chrono::ceil<std::chrono::milliseconds>(ready - now));
+    }
+    escSentAt_.reset();
+  }
   WriteAll(master_, bytes);  // fails only when the program has gone; the screen then says so
+}
+
+bool PtyScreen::InputTaken() const {
+  // The terminal's own side holds what the program has not read yet.
+  const int terminal = open(ptsname(master_), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (terminal < 0) return true;  // closed: the program has gone
+  int unread = 0;
+  const bool known = ioctl(terminal, FIONREAD, &unread) == 0;
+  close(terminal);
+  return known && unread == 0;
 }
 
 void PtyScreen::Press(std::string_view key) {
   Send(key);
-  if (key == tty::Esc) std::this_thread::sleep_for(100ms);
+  if (key == tty::Esc) escSentAt_ = Clock::now();
 }
 
 void PtyScreen::Reap(bool block) {
@@ -141,8 +160,15 @@ void PtyScreen::Reap(bool block) {
 
 void PtyScreen::Pump(std::chrono::milliseconds wait) {
   if (drained_) {
+    // The terminal is closed; the program's end is waited for.
     Reap(false);
-    if (!status_) std::this_thread::sleep_for(wait);
+    const int process = status_ ? -1 : static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    if (process >= 0) {
+      pollfd ended{process, POLLIN, 0};
+      poll(&ended, 1, static_cast<int>(wait.count()));
+      close(process);
+      Reap(false);
+    }
     return;
   }
   pollfd fd{master_, POLLIN, 0};

@@ -84,8 +84,8 @@ class PtyScreen {
 
   // Raw bytes to the program, as typed.
   void Send(std::string_view bytes);
-  // One key (a tty:: constant or a character); after a lone Esc waits a little longer than the
-  // program's ESC delay so the next key is not taken as Alt+key.
+  // One key (a tty:: constant or a character); bytes sent after a lone Esc wait until a little
+  // longer than the program's ESC delay has passed, so the next key is not taken as Alt+key.
   void Press(std::string_view key);
 
   // Reads the program's output until `done` holds or the time is up (or the program has ended
@@ -122,6 +122,10 @@ class PtyScreen {
   int Cols() const { return cols_; }
   // Sends a signal to the program.
   void Signal(int signal);
+  // The program's process.
+  int Pid() const { return pid_; }
+  // True when the program has read every byte sent to it.
+  bool InputTaken() const;
 
  private:
   void Pump(std::chrono::milliseconds wait);
@@ -134,6 +138,7 @@ class PtyScreen {
   int pid_ = -1;
   std::optional<int> status_;
   bool drained_ = false;  // every byte the program wrote has been read
+  std::optional<std::chrono::steady_clock::time_point> escSentAt_;  // a lone Esc, not yet followed
   int rows_;
   int cols_;
   VTerm* vterm_ = nullptr;

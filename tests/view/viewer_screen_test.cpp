@@ -1,8 +1,8 @@
 // VIEW-KRX's screens on the in-memory console: start-up, first page, status line, name tag,
 // help box, the last screen, and the keys of the command loop.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include "tests/support/without_privilege.h"
 #include "tests/view/fixture_files.h"
 #include "tests/view/viewer_fixture.h"
 #include "view/status_overlay.h"
@@ -118,13 +118,14 @@ TEST_F(ViewerScreenTest, CommandTextStartUpCases) {
 }
 
 TEST_F(ViewerScreenTest, AFileThatCannotBeReadEndsLikeAMissingOne) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   WriteFile("SECRET.TXT", "hidden\r\n");
   std::filesystem::permissions(PathOf("SECRET.TXT"), std::filesystem::perms::none);
-  EXPECT_EQ(Run({"secret.txt"}), 1);
-  ExpectBlankScreen();
-  EXPECT_EQ(RowTrimmed(25), "SECRET.TXT CANNOT BE READ!");
-  EXPECT_TRUE(RowAttrIs(25, 112, 1, 26));
+  krx::test::WithoutPrivilege([&] {
+    EXPECT_EQ(Run({"secret.txt"}), 1);
+    ExpectBlankScreen();
+    EXPECT_EQ(RowTrimmed(25), "SECRET.TXT CANNOT BE READ!");
+    EXPECT_TRUE(RowAttrIs(25, 112, 1, 26));
+  });
 }
 
 TEST_F(ViewerScreenTest, MonochromeDisplayUsesGreyOnBlack) {
