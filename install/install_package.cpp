@@ -1,9 +1,8 @@
 // InstallPackage: one package's screen and questions, its archive run, the guide copy, the
 // DXCC.LIB rename, and the pause before the next package.
-#include "install/install_package.h"
-
 #include "console/boxes.h"
 #include "install/detail/shared.h"
+#include "install/detail/steps.h"
 #include "install/installer.h"
 
 namespace krx::install {

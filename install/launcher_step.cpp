@@ -1,8 +1,6 @@
 // LauncherStep and WriteSamBatch: ask which callsign database the user has and write the log
 // program's launcher batch file into the target directory.
-#include "install/launcher_step.h"
-
-#include "install/install_package.h"
+#include "install/detail/steps.h"
 
 namespace krx::install {
 

@@ -1,6 +1,8 @@
-// Printing the user's guides from the completion screen: the questions, the pause on Esc and the
-// printer check that lets the user retry or give up.
+// Printing the user's guides from the completion screen: the questions, the pause on Esc, the
+// printer check that lets the user retry or give up, and the plain characters sent to a printer
+// without line drawing.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -13,10 +15,38 @@
 #include "dos/read_only_file.h"
 #include "dos/text_lines.h"
 #include "install/detail/shared.h"
-#include "install/guide_translation.h"
+#include "install/detail/steps.h"
 #include "install/installer.h"
 
 namespace krx::install {
+
+// The plain-ASCII stand-ins for line-drawing characters on printers without them.
+namespace {
+
+// Checked in this order; the first list holding a code decides.
+constexpr std::array<unsigned char, 8> kHyphenCodes{183, 189, 191, 192, 193, 196, 217, 218};
+constexpr std::array<unsigned char, 10> kEqualsCodes{184, 187, 188, 190, 200,
+                                                     201, 202, 205, 212, 213};
+// The remaining line pieces; 196 and 205 inside this span were taken by the lists above.
+constexpr unsigned char kFirstLineCode = 179;
+constexpr unsigned char kLastLineCode = 216;
+
+}  // namespace
+
+char PlainPrintChar(unsigned char code) {
+  if (code < 128) return static_cast<char>(code);
+  if (std::ranges::find(kHyphenCodes, code) != kHyphenCodes.end()) return '-';
+  if (std::ranges::find(kEqualsCodes, code) != kEqualsCodes.end()) return '=';
+  if (code >= kFirstLineCode && code <= kLastLineCode) return '|';
+  return ' ';
+}
+
+std::string PlainPrintLine(std::string_view line) {
+  std::string plain(line);
+  for (char& ch : plain) ch = PlainPrintChar(static_cast<unsigned char>(ch));
+  return plain;
+}
+
 namespace {
 
 constexpr std::string_view kGraphicsQuestion =

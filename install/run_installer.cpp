@@ -4,7 +4,7 @@
 
 #include "base/cp437.h"
 #include "console/console.h"
-#include "install/install_package.h"
+#include "install/detail/steps.h"
 #include "install/installer.h"
 
 namespace krx::install {

@@ -1,11 +1,10 @@
 // The WHERE TO INSTALL dialog with its DISK and DIRECTORY fields, and the offer to make a
 // target directory that does not exist yet.
-#include "install/target_location.h"
-
 #include <string>
 
 #include "base/ascii_upper.h"
 #include "install/detail/shared.h"
+#include "install/detail/steps.h"
 #include "install/installer.h"
 
 namespace krx::install {

@@ -1,9 +1,9 @@
 // The plain characters printed for the upper half of code page 437 when graphics are off.
-#include "install/guide_translation.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "install/detail/steps.h"
 
 namespace krx::install {
 namespace {

@@ -1,13 +1,12 @@
 // InstallPackage: the package screen, the questions, the command lines it runs, the DXCC.LIB
 // rename, the key pause and the launcher questions of the log packages.
-#include "install/install_package.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "install/detail/steps.h"
 #include "tests/install/installer_fixture.h"
 #include "tests/support/archive_builder.h"
 

@@ -1,7 +1,5 @@
 // LauncherStep and WriteSamBatch: the database questions, the batch files' exact bytes, and the
 // answers kept for the completion screen.
-#include "install/launcher_step.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "install/detail/steps.h"
 #include "tests/install/installer_fixture.h"
 
 namespace krx::test {

@@ -1,7 +1,5 @@
 // The WHERE TO INSTALL dialog, the normalisation of the directory entry, and the making of a
 // new target directory.
-#include "install/target_location.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "console/boxes.h"
+#include "install/detail/steps.h"
 #include "install/installer.h"
 #include "tests/install/installer_fixture.h"
 #include "tests/support/memory_backend.h"
