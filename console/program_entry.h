@@ -18,10 +18,12 @@ namespace krx {
 // after the installer's, not one of sysexits.h's 64-78, which neither program uses.
 inline constexpr int kExitTerminalUnusable = 7;
 
-// How a run ended: its exit status, and what the screen could not say.
+// How a run ended: its exit status, what the screen could not say (lines for standard error),
+// and what to tell the user on standard output; both are printed once the terminal is given back.
 struct ProgramEnding {
   int status = 0;
-  std::vector<std::string> messages;  // lines for standard error once the terminal is given back
+  std::vector<std::string> messages = {};
+  std::vector<std::string> output = {};
 };
 
 // What --help says about a program. Each text is whole lines ending in '\n'; the lines of a
@@ -43,8 +45,8 @@ std::string ProgramName(const char* path, std::string_view fallback);
 // -h, --help and --version, as the only argument, are answered on standard output with status 0.
 // Otherwise the terminal is taken over (a one-line message on standard error and
 // kExitTerminalUnusable when it cannot be), `run` runs on it, and the terminal is given back
-// before the ending's message is printed. Ctrl+C and the end signals give 128 + signal; an
-// exception that escapes `run` gives the failure status with its text as the message.
+// before the ending's messages and output lines are printed. Ctrl+C and the end signals give 128 +
+// signal; an exception that escapes `run` gives the failure status with its text as the message.
 int RunProgram(const ProgramInfo& program, std::span<const std::string> args,
                const std::function<ProgramEnding(Console&)>& run);
 

@@ -72,7 +72,8 @@ struct Installer {
 };
 
 // The whole run, from start-up to the end of the main sequence, however it ends: its exit status,
-// and for a file-system operation the system refused, the line that names it.
+// for a file-system operation the system refused the line that names it, and after a success the
+// DOSBox command that starts the installed program.
 ProgramEnding RunInstaller(Installer& in);
 // Its first step: console, colours, the standby mark and the default target.
 void StartInstaller(Installer& in);

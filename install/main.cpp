@@ -60,11 +60,15 @@ std::string PrinterSetting() {
 int main(int argc, char** argv) {
   using namespace krx;
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const ProgramInfo program{
-      ProgramName(argv[0], "install"), "[M]", kDescription, kSettings, kKeys, kExitStatuses,
-      install::kExitFileSystemError};
-  const int status = RunProgram(program, args, [&args](Console& con) {
-    dos::DosWorld world(dos::HostSetupFromProcess());
+  dos::DosWorld world(dos::HostSetupFromProcess());
+  const ProgramInfo program{ProgramName(argv[0], "install"),
+                            "[M]",
+                            kDescription + ("\n" + dos::DrivesSection(world)),
+                            kSettings,
+                            kKeys,
+                            kExitStatuses,
+                            install::kExitFileSystemError};
+  const int status = RunProgram(program, args, [&args, &world](Console& con) {
     install::Installer in(con, world);
     in.commandTail = Utf8ToCp437(JoinArguments(args));
     in.openPrinter = [] { return dos::OpenPrinter(PrinterSetting()); };

@@ -1,7 +1,9 @@
 // The installer's main sequence: start-up, the target-directory loop, the package loop, and the
-// one place where every way the run ends becomes its exit status.
+// one place where every way the run ends becomes its exit status (and, after a success, the line
+// that tells how to start the installed program in DOSBox).
 #include <algorithm>
 
+#include "base/ascii_upper.h"
 #include "base/cp437.h"
 #include "console/console.h"
 #include "install/installer.h"
@@ -79,12 +81,17 @@ void ShowStandby(Installer& in) { PrintAt(in.con, kStandby, 25, 69, in.NormalAtt
 ProgramEnding RunInstaller(Installer& in) {
   try {
     const int status = RunMainSequence(in);
-    return ProgramEnding{status, FailureReport(in.failedCommands)};
+    ProgramEnding ending{.status = status, .messages = FailureReport(in.failedCommands)};
+    // The success box has left the target current and named what to type there.
+    if (status == kExitNormal)
+      ending.output = {in.dos.DosBoxStartLine(AsciiUpper(in.state.runName))};
+    return ending;
   } catch (const ProgramEnd& end) {
-    if (end.message.empty()) return ProgramEnding{end.status, {}};
-    return ProgramEnding{end.status, {end.message}};
+    if (end.message.empty()) return ProgramEnding{.status = end.status};
+    return ProgramEnding{.status = end.status, .messages = {end.message}};
   } catch (const dos::DosError& failure) {
-    return ProgramEnding{kExitFileSystemError, {failure.Describe(Cp437ToUtf8(failure.dosPath()))}};
+    return ProgramEnding{.status = kExitFileSystemError,
+                         .messages = {failure.Describe(Cp437ToUtf8(failure.dosPath()))}};
   }
 }
 

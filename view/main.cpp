@@ -31,14 +31,15 @@ constexpr const char* kExitStatuses =
 int main(int argc, char** argv) {
   using namespace krx;
   const std::vector<std::string> args(argv + 1, argv + argc);
+  const dos::HostSetup host = dos::HostSetupFromProcess();
   const ProgramInfo program{ProgramName(argv[0], "VIEW-KRX"),
                             "[FILE [/M]]",
-                            kDescription,
+                            kDescription + ("\n" + dos::DrivesSection(dos::DosWorld(host))),
                             kSettings,
                             kKeys,
                             kExitStatuses,
                             view::kExitNoFile};
-  return RunProgram(program, args, [&args](Console& con) {
-    return ProgramEnding{view::RunViewer(con, args, dos::HostSetupFromProcess()), {}};
+  return RunProgram(program, args, [&args, &host](Console& con) {
+    return ProgramEnding{.status = view::RunViewer(con, args, host)};
   });
 }
