@@ -266,7 +266,15 @@ std::string HostNote(const DosWorld& world, std::string_view dosPath) {
 std::string DrivesSection(const DosWorld& world) {
   std::string text = "Drives, as a run started here has them:\n";
   for (const std::string& line : world.DriveOrigins()) text += "  " + line + "\n";
-  return text;
+  return text +
+         "Without KRX_DRIVE_C, C: is the folder that the [autoexec] section of the user's\n"
+         "DOSBox configuration mounts as C:, from the first of these files that does so:\n"
+         "  ~/.dosbox/dosbox-<version>.conf (the newest version)\n"
+         "  ${XDG_CONFIG_HOME:-~/.config}/dosbox/dosbox-staging.conf\n"
+         "  ~/.var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf\n"
+         "and otherwise ${XDG_DATA_HOME:-~/.local/share}/krx/drive_c, made when first\n"
+         "needed. A configuration that cannot be read, or that mounts C: on a folder that\n"
+         "is missing or not given from the root, leaves C: unusable, and says why.\n";
 }
 
 bool FileExists(const DosWorld& world, std::string_view name) {

@@ -175,7 +175,8 @@ class DosWorld {
 // virtual drive Z:.
 std::string HostNote(const DosWorld& world, std::string_view dosPath);
 
-// The drives as --help lists them: a heading, then an indented DriveOrigins line each.
+// The drives as --help lists them: a heading, an indented DriveOrigins line each, and how C: is
+// found.
 std::string DrivesSection(const DosWorld& world);
 
 // True when at least one file (not a directory) matches the name or pattern; never fails.

@@ -15,11 +15,11 @@ constexpr const char* kDescription =
     "Sets the KRX suite up through full-screen dialogs. Run it from the folder that\n"
     "holds the KRX packages (LOGKRX.EXE, JRKRX.EXE, RIGKRX.EXE, KRXUTIL.EXE), the\n"
     "user's guides (*.DOC) and VIEW-KRX.EXE; that folder is drive A:. An M anywhere\n"
-    "on the command line selects the monochrome colours.\n";
+    "on the command line selects the monochrome colours. After a success, a line on\n"
+    "standard output is the shell command that starts the program in DOSBox.\n";
 
 constexpr const char* kSettings =
-    "  KRX_DRIVE_<L>=<folder>   mounts drive L: on a host folder; C: is otherwise\n"
-    "                           ${XDG_DATA_HOME:-~/.local/share}/krx/drive_c\n"
+    "  KRX_DRIVE_<L>=<folder>   mounts drive L: on a host folder (for C:, see Drives)\n"
     "  KRX_SET_<NAME>=<value>   sets DOS variable NAME (empty: unsets it), e.g.\n"
     "                           KRX_SET_COMSPEC=C:\\DOS\\COMMAND.COM\n"
     "  KRX_PRINTER=<file>       printed guides are appended to the file;\n"
@@ -38,7 +38,8 @@ constexpr const char* kExitStatuses =
     "  3      the command interpreter could not be started (the DOS path looked for\n"
     "         and its host path, or the command line too long, on standard error)\n"
     "  4      a file-system operation was refused (named on standard error, with its\n"
-    "         host path, or the KRX_DRIVE_<L> of a drive that cannot be used)\n"
+    "         host path, or for a drive that cannot be used the setting that mounts\n"
+    "         it: its KRX_DRIVE_<L>, or the DOSBox configuration file and line)\n"
     "  5      Esc at \"Check Printer - hit any key\" (the printer setting and why it\n"
     "         failed on standard error)\n"
     "  6      the installation ended, but an archive or a COPY failed (each failed\n"

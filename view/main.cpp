@@ -14,7 +14,8 @@ constexpr const char* kDescription =
     "the monochrome colours.\n";
 
 constexpr const char* kSettings =
-    "  KRX_DRIVE_<L>=<folder>   mounts drive L: on a host folder, for DOS names\n";
+    "  KRX_DRIVE_<L>=<folder>   mounts drive L: on a host folder, for DOS names (for\n"
+    "                           C:, see Drives)\n";
 
 constexpr const char* kKeys =
     "  PgDn, Enter, space or any other key: next page; PgUp: previous page;\n"
