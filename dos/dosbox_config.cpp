@@ -171,7 +171,9 @@ std::optional<DosBoxDriveC> FindDosBoxDriveC(const DosBoxConfigHost& host) {
     if (!file.text) {
       throw DosBoxConfigError(candidate.string() + ": cannot be read: " + file.reason);
     }
-    return ParseDosBoxDriveC(*file.text, candidate, host.home);
+    // A DOSBox writes its configuration on its first start, whether or not it is the one in use:
+    // one that mounts no C: says nothing against the next.
+    if (auto driveC = ParseDosBoxDriveC(*file.text, candidate, host.home)) return driveC;
   }
   return std::nullopt;
 }

@@ -47,8 +47,8 @@ class DosBoxConfigError : public std::runtime_error {
 // dosbox-staging.conf, then the same file of the flatpak build.
 std::vector<std::filesystem::path> DosBoxConfigCandidates(const DosBoxConfigHost& host);
 
-// The C: of the first candidate that exists; nullopt when none exists or the one that does mounts
-// no C:. Throws DosBoxConfigError as said above.
+// The C: of the first candidate that mounts one, reading them in order; nullopt when none does.
+// Throws DosBoxConfigError, as said above, for the first one that cannot be read or followed.
 std::optional<DosBoxDriveC> FindDosBoxDriveC(const DosBoxConfigHost& host);
 
 // The C: a configuration's text mounts (the last `mount c` of its [autoexec] section, unless a

@@ -69,12 +69,13 @@ int RunProgram(const ProgramInfo& program, std::span<const std::string> args,
   try {
     ending = run(con);
   } catch (const Interrupted& stop) {
-    ending = ProgramEnding{128 + stop.signal, {}};
+    ending = ProgramEnding{.status = 128 + stop.signal};
   } catch (const std::exception& failure) {
-    ending = ProgramEnding{program.failureStatus, {failure.what()}};
+    ending = ProgramEnding{.status = program.failureStatus, .messages = {failure.what()}};
   }
   backend->Close(con.screen);
   for (const std::string& line : ending.messages) std::cerr << program.name << ": " << line << '\n';
+  for (const std::string& line : ending.output) std::cout << line << '\n';
   return ending.status;
 }
 

@@ -36,8 +36,8 @@ std::string ProgramName(const char* path, std::string_view fallback);
 // -h, --help and --version, as the only argument, are answered on standard output with status 0.
 // Otherwise the terminal is taken over (a one-line message on standard error and
 // kExitTerminalUnusable when it cannot be), `run` runs on it, and the terminal is given back
-// before the ending's message is printed. Ctrl+C and the end signals give 128 + signal; an
-// exception that escapes `run` gives the failure status with its text as the message.
+// before the ending's messages and output lines are printed. Ctrl+C and the end signals give 128 +
+// signal; an exception that escapes `run` gives the failure status with its text as the message.
 int RunProgram(const ProgramInfo& program, std::span<const std::string> args,
                const std::function<ProgramEnding(Console&)>& run);
 

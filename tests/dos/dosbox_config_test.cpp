@@ -118,7 +118,7 @@ TEST(DosBoxConfigTest, TheNewestVersionOfTheOldConfigurationComesFirst) {
   EXPECT_EQ(DosBoxConfigCandidates(fake.Host("/xdg"))[1], "/xdg/dosbox/dosbox-staging.conf");
 }
 
-TEST(DosBoxConfigTest, TheFirstConfigurationPresentIsTheOneRead) {
+TEST(DosBoxConfigTest, TheFirstConfigurationThatMountsCIsTheOneFollowed) {
   const std::string mountsA = "[autoexec]\nmount c /a\n";
   const std::string mountsB = "[autoexec]\nmount c /b\n";
   const fs::path old = "/home/u/.dosbox/dosbox-0.74-3.conf";
@@ -133,9 +133,12 @@ TEST(DosBoxConfigTest, TheFirstConfigurationPresentIsTheOneRead) {
   EXPECT_EQ(driveC->folder, "/b");
   EXPECT_EQ(driveC->configFile, staging);
 
-  // The configuration read mounts no C:; the next one is not read in its place.
+  // A configuration that mounts no C: (as DOSBox writes one on its first start) leaves it to the
+  // next.
   FakeHost firstMountsNone{{{old, "[autoexec]\n"}, {staging, mountsB}}};
-  EXPECT_FALSE(FindDosBoxDriveC(firstMountsNone.Host()));
+  EXPECT_EQ(FindDosBoxDriveC(firstMountsNone.Host())->folder, "/b");
+  FakeHost noneMounts{{{old, "[autoexec]\n"}, {staging, "[autoexec]\nmount d /d\n"}}};
+  EXPECT_FALSE(FindDosBoxDriveC(noneMounts.Host()));
 
   EXPECT_FALSE(FindDosBoxDriveC(FakeHost{}.Host()));
 
