@@ -166,8 +166,8 @@ void Refresh(Console& con);
 // what to tell the user on standard output; both are printed once the terminal is given back.
 struct ProgramEnding {
   int status = 0;
-  std::vector<std::string> messages = {};  // lines for standard error once the terminal is given back
-  std::vector<std::string> output = {};    // lines for standard output after them
+  std::vector<std::string> messages = {};  // for standard error
+  std::vector<std::string> output = {};    // for standard output, after them
 };
 
 }  // namespace krx
