@@ -96,15 +96,16 @@ ConfigFileText ReadConfigFile(const fs::path& file) {
 std::optional<Mount> DriveCFromSetup(const HostSetup& setup) {
   const DosBoxConfigHost host{Setting(setup, "HOME"), XdgFolder(setup, "XDG_CONFIG_HOME").string(),
                               FolderNames, ReadConfigFile};
-  try {
-    if (const auto found = FindDosBoxDriveC(host)) {
-      return Mount{found->folder.lexically_normal(),
-                   false,
-                   {MountOrigin::Kind::kDosBoxConfig, {}, found->configFile, found->line},
-                   {}};
-    }
-  } catch (const DosBoxConfigError& error) {
-    return Mount{{}, false, {MountOrigin::Kind::kDosBoxConfig, {}, {}, 0}, error.what()};
+  const DosBoxConfigResult found = FindDosBoxDriveC(host);
+  if (!found.refusal.empty()) {
+    return Mount{{}, false, {MountOrigin::Kind::kDosBoxConfig, {}, {}, 0}, found.refusal};
+  }
+  if (found.driveC) {
+    return Mount{
+        found.driveC->folder.lexically_normal(),
+        false,
+        {MountOrigin::Kind::kDosBoxConfig, {}, found.driveC->configFile, found.driveC->line},
+        {}};
   }
   if (auto folder = DefaultDriveC(setup)) return Mount{*folder, true, {}, {}};
   return std::nullopt;
