@@ -70,7 +70,7 @@ struct Extraction {
   bool replace;
   CommandRun& run;
   int unpacked = 0;
-  std::string lastName;  // of the entry read last, to say where the archive is damaged
+  std::string lastName;              // of the entry read last, to say where the archive is damaged
   std::vector<std::string> waiting;  // the names of the files waiting in the writer
 };
 
