@@ -9,10 +9,10 @@
 #include <cstring>
 #include <system_error>
 
-#include "base/unique_fd.h"
+#include "base/descriptor.h"
 #include "dos/detail/drives.h"
 #include "dos/dos_name.h"
-#include "dos/dosbox_config.h"
+#include "dos/dosbox.h"
 
 extern char** environ;
 

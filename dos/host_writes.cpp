@@ -10,7 +10,7 @@
 #include <random>
 #include <set>
 
-#include "base/write_all.h"
+#include "base/descriptor.h"
 #include "dos/dos_name.h"
 
 namespace krx::dos {

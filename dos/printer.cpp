@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "base/unique_fd.h"
+#include "base/descriptor.h"
 
 namespace krx::dos {
 namespace {

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/unique_fd.h"
+#include "base/descriptor.h"
 #include "dos/result.h"
 
 namespace krx::dos {

@@ -102,7 +102,11 @@ std::string FailureWords(const shell::Failure& failure) {
 std::vector<std::string> FailureReport(const std::vector<FailedCommand>& failed) {
   std::vector<std::string> lines;
   for (const FailedCommand& command : failed) {
-    const std::string named = "\"" + Cp437ToUtf8(Trimmed(command.commandLine)) + "\" failed: ";
+    // Appended piece by piece: GCC 12 at -O3 takes a literal put in front of a temporary string
+    // for an overlapping copy (-Wrestrict).
+    std::string named = "\"";
+    named += Cp437ToUtf8(Trimmed(command.commandLine));
+    named += "\" failed: ";
     if (command.failures.empty()) {
       lines.push_back(named + "exit status " + std::to_string(command.status));
       continue;

@@ -19,7 +19,7 @@
 #include <term.h>
 
 #include "base/cp437.h"
-#include "base/write_all.h"
+#include "base/descriptor.h"
 #include "terminal/paint.h"
 #include "terminal/signals.h"
 

@@ -15,7 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "base/unique_fd.h"
+#include "base/descriptor.h"
 #include "dos/read_only_file.h"
 #include "dos/result.h"
 

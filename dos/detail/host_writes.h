@@ -16,7 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "base/unique_fd.h"
+#include "base/descriptor.h"
 #include "dos/detail/drives.h"
 #include "dos/detail/host_folder.h"
 #include "dos/drive.h"

@@ -1,6 +1,6 @@
 // Finding the folder the user's DOSBox mounts as C:: which configuration file is read, and how
 // its [autoexec] section is read.
-#include "dos/dosbox_config.h"
+#include "dos/dosbox.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include <stdexcept>
 
 #include "base/cp437.h"
-#include "base/write_all.h"
+#include "base/descriptor.h"
 #include "terminal/paint.h"
 
 namespace krx::test {

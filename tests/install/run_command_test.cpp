@@ -208,7 +208,8 @@ TEST(FailureReport, ManyFailuresAreCountedAfterTheTwentieth) {
   for (const auto& [count, last] : cases) {
     install::FailedCommand command{"X.EXE", 1, {}};
     for (int i = 1; i <= count; ++i) {
-      const std::string name = "F" + std::to_string(i) + ".TXT";
+      std::string name = "F";  // appended: GCC 12 -O3 warns of "F" + a temporary (-Wrestrict)
+      name += std::to_string(i) + ".TXT";
       command.failures.push_back({"X.EXE", name, "absolute name", "", "  Refused " + name});
     }
     const std::vector<std::string> lines = install::FailureReport({command});

@@ -1,5 +1,5 @@
 // Writing a whole buffer to a descriptor.
-#include "base/write_all.h"
+#include "base/descriptor.h"
 
 #include <unistd.h>
 

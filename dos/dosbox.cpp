@@ -1,10 +1,19 @@
-// Where the user's DOSBox mounts drive C:: the configuration file DOSBox reads for the user, and
-// the `mount c` command of its [autoexec] section, read as DOSBox reads it.
-#include "dos/dosbox_config.h"
+// The user's DOSBox: where it mounts drive C: (the configuration file DOSBox reads for the user,
+// and the `mount c` command of its [autoexec] section, read as DOSBox reads it), and the shell
+// command that starts it where the DOS world stands, for the user to paste: DOSBox's own
+// configuration is read as usual, and only what it does not set up already is added in -c
+// commands (DOSBox 0.74 takes no more than a few).
+#include "dos/dosbox.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
+#include <vector>
+
+#include "base/cp437.h"
+#include "dos/detail/host_setup.h"
+#include "dos/dos_world.h"
 
 namespace krx::dos {
 
@@ -148,6 +157,13 @@ MountOfC ReadMount(const std::vector<std::string>& words, const fs::path& config
   return {true, fs::path(folder)};
 }
 
+// One word for a POSIX shell: in single quotes, a single quote written as '\''.
+std::string ShellQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return quoted + "'";
+}
+
 }  // namespace
 
 std::vector<fs::path> DosBoxConfigCandidates(const DosBoxConfigHost& host) {
@@ -214,6 +230,23 @@ DosBoxConfigResult ParseDosBoxDriveC(std::string_view text, const fs::path& conf
     }
   }
   return {driveC, {}};
+}
+
+std::string DosWorld::DosBoxStartLine(std::string_view command) const {
+  const DriveState& state = drives_[current_ - 'A'];
+  const std::string drive(1, static_cast<char>(current_ - 'A' + 'a'));
+  std::vector<std::string> dosCommands;
+  if (state.mount && state.mount->origin.kind != MountOrigin::Kind::kDosBoxConfig) {
+    // DOSBox's MOUNT takes a folder with blanks in double quotes.
+    dosCommands.push_back("mount " + drive + " \"" + state.mount->root.string() + "\"");
+  }
+  dosCommands.push_back(drive + ":");
+  dosCommands.push_back("cd " + Cp437ToUtf8(CurrentDirectory()));
+  dosCommands.push_back(Cp437ToUtf8(command));
+
+  std::string line = "dosbox";
+  for (const std::string& dosCommand : dosCommands) line += " -c " + ShellQuoted(dosCommand);
+  return line;
 }
 
 }  // namespace krx::dos

@@ -1,5 +1,6 @@
 // Where the user's DOSBox mounts drive C:: the configuration file DOSBox reads for the user, and
-// the `mount c` command of its [autoexec] section, read as DOSBox reads it.
+// the `mount c` command of its [autoexec] section, read as DOSBox reads it. (The command that
+// starts DOSBox on a program of the DOS world is DosWorld::DosBoxStartLine, beside it.)
 #pragma once
 
 #include <filesystem>

@@ -1,12 +1,15 @@
-// An open host file descriptor that is closed when it goes out of scope.
+// Host file descriptors: one owned and closed when it goes out of scope, and a whole buffer
+// written to one however the system splits the write.
 #pragma once
 
 #include <unistd.h>
 
+#include <string_view>
 #include <utility>
 
 namespace krx {
 
+// An open host file descriptor that is closed when it goes out of scope.
 class UniqueFd {
  public:
   UniqueFd() = default;
@@ -33,5 +36,9 @@ class UniqueFd {
  private:
   int fd_ = -1;
 };
+
+// Writes every byte, going on after an interrupted or partial write, so that a signal such as a
+// terminal resize is never taken for a failure. False on failure, with errno saying why.
+bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace krx
