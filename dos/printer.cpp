@@ -58,13 +58,6 @@ Written WriteWaiting(int fd, std::string_view bytes, const PrinterWait& wait) {
   return Written::kAll;
 }
 
-// What a write means for the job: one given up or failed is abandoned.
-PrintResult Outcome(Written written, Printer& printer, PrintResult failure) {
-  if (written == Written::kAll) return PrintResult::kDone;
-  printer.Abandon();
-  return written == Written::kGivenUp ? PrintResult::kStopped : failure;
-}
-
 // How a command ended, as its wait status tells it: sh's own statuses for a command it could not
 // find or run, any other exit status, or the signal.
 std::string EndedHow(int status) {
@@ -94,15 +87,19 @@ class FilePrinter : public Printer {
 
   PrintResult Send(std::string_view bytes, const PrinterWait& wait) override {
     if (!file_.valid()) {
-      if (const PrintResult opened = Open(wait); opened != PrintResult::kDone) return opened;
+      if (PrintResult opened = Open(wait); opened != PrintOutcome::kDone) return opened;
     }
     const Written written = WriteWaiting(file_.get(), bytes, wait);
-    if (written == Written::kFailed) Failed(std::strerror(errno));
-    return Outcome(written, *this, PrintResult::kFailed);
+    if (written == Written::kAll) return {};
+    // A job given up or failed is abandoned.
+    const std::string reason = std::strerror(errno);
+    Abandon();
+    if (written == Written::kGivenUp) return {PrintOutcome::kStopped};
+    return Failed(PrintOutcome::kFailed, reason);
   }
 
   // Every byte is in the file once written.
-  PrintResult EndJob(const PrinterWait&) override { return PrintResult::kDone; }
+  PrintResult EndJob(const PrinterWait&) override { return {}; }
 
   void Abandon() override { file_ = UniqueFd(); }
 
@@ -113,14 +110,11 @@ class FilePrinter : public Printer {
                           O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
       if (fd >= 0) {
         file_ = UniqueFd(fd);
-        return PrintResult::kDone;
+        return {};
       }
       if (errno == EINTR) continue;
-      if (errno != ENXIO) {
-        Failed(std::strerror(errno));
-        return PrintResult::kFailed;
-      }
-      if (!wait(-1, 0, kLookAgain)) return PrintResult::kStopped;
+      if (errno != ENXIO) return Failed(PrintOutcome::kFailed, std::strerror(errno));
+      if (!wait(-1, 0, kLookAgain)) return {PrintOutcome::kStopped};
     }
   }
 
@@ -167,22 +161,22 @@ class PipePrinter : public Printer {
   PrintResult Send(std::string_view bytes, const PrinterWait& wait) override {
     if (child_ < 0) {
       if (const int error = Start(); error != 0) {
-        Failed(std::string("cannot start /bin/sh: ") + std::strerror(error));
-        return PrintResult::kJobLost;
+        return Failed(PrintOutcome::kJobLost,
+                      std::string("cannot start /bin/sh: ") + std::strerror(error));
       }
     }
     const Written written = WriteWaiting(input_.get(), bytes, Listening(wait));
-    const PrintResult result = Outcome(written, *this, PrintResult::kJobLost);
-    // Killed here once it stopped taking the job, unless it had ended by itself.
-    if (written == Written::kFailed) {
-      const bool killedHere = WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
-      FailedSaying(killedHere ? "the command stopped reading" : StoppedHow(status_));
-    }
-    return result;
+    if (written == Written::kAll) return {};
+    // A job given up or failed is abandoned: the command is killed here once it stopped taking
+    // the job, unless it had ended by itself.
+    Abandon();
+    if (written == Written::kGivenUp) return {PrintOutcome::kStopped};
+    const bool killedHere = WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
+    return FailedSaying(killedHere ? "the command stopped reading" : StoppedHow(status_));
   }
 
   PrintResult EndJob(const PrinterWait& wait) override {
-    if (child_ < 0) return PrintResult::kDone;
+    if (child_ < 0) return {};
     const PrinterWait listening = Listening(wait);
     for (;;) {
       int unread = 0;
@@ -190,8 +184,7 @@ class PipePrinter : public Printer {
       if (unread == 0) break;
       if (Reaped()) {  // ended before it took everything
         input_ = UniqueFd();
-        FailedSaying(StoppedHow(status_));
-        return PrintResult::kJobLost;
+        return FailedSaying(StoppedHow(status_));
       }
       if (!listening(-1, 0, kLookAgain)) return GivenUp();
     }
@@ -200,9 +193,8 @@ class PipePrinter : public Printer {
       if (!listening(-1, 0, kLookAgain)) return GivenUp();
     }
     const bool printed = WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
-    if (printed) return PrintResult::kDone;
-    FailedSaying(EndedHow(status_));
-    return PrintResult::kJobLost;
+    if (printed) return {};
+    return FailedSaying(EndedHow(status_));
   }
 
   void Abandon() override {
@@ -290,11 +282,11 @@ class PipePrinter : public Printer {
     };
   }
 
-  // Fails for `how` the command ended, with its last words when it said anything.
-  void FailedSaying(const std::string& how) {
+  // The job lost for `how` the command ended, with its last words when it said anything.
+  PrintResult FailedSaying(const std::string& how) {
     Listen();
     const std::string words = LastLines(said_);
-    Failed(words.empty() ? how : how + ": " + words);
+    return Failed(PrintOutcome::kJobLost, words.empty() ? how : how + ": " + words);
   }
 
   // True once the command has ended and been reaped; its status is then in status_.
@@ -306,7 +298,7 @@ class PipePrinter : public Printer {
 
   PrintResult GivenUp() {
     Abandon();
-    return PrintResult::kStopped;
+    return {PrintOutcome::kStopped};
   }
 
   std::string command_;

@@ -18,21 +18,26 @@ namespace krx::dos {
 // false when the job is to be given up. It may throw to end the program.
 using PrinterWait = std::function<bool(int fd, short events, std::chrono::milliseconds timeout)>;
 
-enum class PrintResult {
+enum class PrintOutcome {
   kDone,     // the printer took the bytes, or finished the job
   kStopped,  // the wait gave the job up, and the printer has abandoned it
   kFailed,   // the printer failed; the same bytes may be sent again
   kJobLost,  // the printer failed and lost the job: it has to be sent again from its start
 };
 
+// What became of a Send or an EndJob, and for a failure why, for messages: the printer's setting
+// and the system's reason (a file's error; a command not found, its exit status or the signal
+// that ended it, followed by the last lines it said on its standard error).
+struct PrintResult {
+  PrintOutcome outcome = PrintOutcome::kDone;
+  std::string failure = {};  // empty unless kFailed or kJobLost
+
+  bool operator==(PrintOutcome other) const { return outcome == other; }
+};
+
 class Printer {
  public:
   virtual ~Printer() = default;
-  // Why the printer failed last, for messages: its setting and the system's reason (a file's
-  // error; a command not found, its exit status or the signal that ended it, followed by the last
-  // lines it said on its standard error); empty until then.
-  const std::string& LastFailure() const { return lastFailure_; }
-
   // Sends bytes as part of the current job, beginning a job when none is open.
   virtual PrintResult Send(std::string_view bytes, const PrinterWait& wait) = 0;
   // Ends the current job. A command's input is closed and the command waited for: the job is
@@ -44,11 +49,13 @@ class Printer {
  protected:
   // `setting`: how messages name the printer.
   explicit Printer(std::string setting = {}) : setting_(std::move(setting)) {}
-  void Failed(std::string_view reason) { lastFailure_ = setting_ + ": " + std::string(reason); }
+  // A failure of the kind `outcome` for `reason`, naming the printer.
+  PrintResult Failed(PrintOutcome outcome, std::string_view reason) const {
+    return {outcome, setting_ + ": " + std::string(reason)};
+  }
 
  private:
   std::string setting_;
-  std::string lastFailure_;
 };
 
 // The printer a KRX_PRINTER setting names: "|command" pipes to a command run by /bin/sh, one run

@@ -120,8 +120,8 @@ dos::PrinterWait AnsweringWait(Installer& in, int messageRow) {
 dos::PrintResult SendChecked(Installer& in, dos::Printer& printer, std::string_view bytes,
                              const dos::PrinterWait& wait, int messageRow) {
   dos::PrintResult result;
-  while ((result = printer.Send(bytes, wait)) == dos::PrintResult::kFailed) {
-    CheckPrinter(in, messageRow, printer.LastFailure());
+  while ((result = printer.Send(bytes, wait)) == dos::PrintOutcome::kFailed) {
+    CheckPrinter(in, messageRow, result.failure);
   }
   return result;
 }
@@ -132,8 +132,8 @@ dos::PrintResult SendChecked(Installer& in, dos::Printer& printer, std::string_v
 dos::PrintResult SendGuide(Installer& in, dos::Printer& printer, const dos::DirEntry& guide,
                            bool graphics, int row, const dos::PrinterWait& wait) {
   const int messageRow = row + 1;
-  if (const dos::PrintResult result = SendChecked(in, printer, kNewPage, wait, messageRow);
-      result != dos::PrintResult::kDone) {
+  if (dos::PrintResult result = SendChecked(in, printer, kNewPage, wait, messageRow);
+      result != dos::PrintOutcome::kDone) {
     return result;
   }
   PrintAt(in.con,
@@ -153,13 +153,13 @@ dos::PrintResult SendGuide(Installer& in, dos::Printer& printer, const dos::DirE
     if (next == dos::TextLines::Next::kEnd) return printer.EndJob(wait);
     if (!graphics) line = PlainPrintLine(line);
     line += kLineEnd;
-    if (const dos::PrintResult result = SendChecked(in, printer, line, wait, messageRow);
-        result != dos::PrintResult::kDone) {
+    if (dos::PrintResult result = SendChecked(in, printer, line, wait, messageRow);
+        result != dos::PrintOutcome::kDone) {
       return result;
     }
     if (TakeKey(in.con) == KeyText(keys::Esc) && StopAsked(in, messageRow)) {
       printer.Abandon();
-      return dos::PrintResult::kStopped;
+      return {dos::PrintOutcome::kStopped};
     }
   }
 }
@@ -170,8 +170,10 @@ void PrintGuide(Installer& in, dos::Printer& printer, const dos::DirEntry& guide
                 int row) {
   const int messageRow = row + 1;
   const dos::PrinterWait wait = AnsweringWait(in, messageRow);
-  while (SendGuide(in, printer, guide, graphics, row, wait) == dos::PrintResult::kJobLost) {
-    CheckPrinter(in, messageRow, printer.LastFailure());
+  dos::PrintResult result;
+  while ((result = SendGuide(in, printer, guide, graphics, row, wait)) ==
+         dos::PrintOutcome::kJobLost) {
+    CheckPrinter(in, messageRow, result.failure);
   }
 }
 

@@ -61,7 +61,7 @@ struct TestWait {
 PrintResult SendAll(Printer& printer, std::initializer_list<std::string_view> pieces,
                     const PrinterWait& wait) {
   for (std::string_view piece : pieces) {
-    if (const PrintResult result = printer.Send(piece, wait); result != PrintResult::kDone)
+    if (const PrintResult result = printer.Send(piece, wait); result != PrintOutcome::kDone)
       return result;
   }
   return printer.EndJob(wait);
@@ -72,7 +72,7 @@ TEST(FilePrinter, AppendsToWhatTheFileHeld) {
   WriteFile(dir / "printer.txt", "earlier job\r\n");
   auto printer = OpenPrinter((dir / "printer.txt").string());
   TestWait wait;
-  EXPECT_EQ(SendAll(*printer, {"\f\r\n", "line \xC9\xCD\r\n"}, wait()), PrintResult::kDone);
+  EXPECT_EQ(SendAll(*printer, {"\f\r\n", "line \xC9\xCD\r\n"}, wait()), PrintOutcome::kDone);
   printer.reset();
   EXPECT_EQ(ReadFile(dir / "printer.txt"), "earlier job\r\n\f\r\nline \xC9\xCD\r\n");
   EXPECT_EQ(wait.calls, 0);
@@ -82,11 +82,12 @@ TEST(FilePrinter, AFileThatCannotBeOpenedFailsAndALaterSendTriesAgain) {
   TempDir dir;
   auto printer = OpenPrinter((dir / "missing" / "printer.txt").string());
   TestWait wait;
-  EXPECT_EQ(printer->Send("first\r\n", wait()), PrintResult::kFailed);
-  EXPECT_EQ(printer->LastFailure(), "KRX_PRINTER=" + (dir / "missing" / "printer.txt").string() +
-                                        ": No such file or directory");
+  const PrintResult result = printer->Send("first\r\n", wait());
+  EXPECT_EQ(result, PrintOutcome::kFailed);
+  EXPECT_EQ(result.failure, "KRX_PRINTER=" + (dir / "missing" / "printer.txt").string() +
+                                ": No such file or directory");
   std::filesystem::create_directory(dir / "missing");
-  EXPECT_EQ(printer->Send("second\r\n", wait()), PrintResult::kDone);
+  EXPECT_EQ(printer->Send("second\r\n", wait()), PrintOutcome::kDone);
   printer.reset();
   EXPECT_EQ(ReadFile(dir / "missing" / "printer.txt"), "second\r\n");
 }
@@ -98,7 +99,7 @@ TEST(FilePrinter, ARelativeSettingStaysTheFileItNamedAtTheStart) {
   auto printer = OpenPrinter("printer.txt");
   std::filesystem::current_path(before);
   TestWait wait;
-  EXPECT_EQ(printer->Send("text\r\n", wait()), PrintResult::kDone);
+  EXPECT_EQ(printer->Send("text\r\n", wait()), PrintOutcome::kDone);
   printer.reset();
   EXPECT_EQ(ReadFile(dir / "printer.txt"), "text\r\n");
 }
@@ -107,8 +108,9 @@ TEST(FilePrinter, AFullDeviceIsAFailure) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   auto printer = OpenPrinter("/dev/full");
   TestWait wait;
-  EXPECT_EQ(printer->Send("line\r\n", wait()), PrintResult::kFailed);
-  EXPECT_EQ(printer->LastFailure(), "KRX_PRINTER=/dev/full: No space left on device");
+  const PrintResult result = printer->Send("line\r\n", wait());
+  EXPECT_EQ(result, PrintOutcome::kFailed);
+  EXPECT_EQ(result.failure, "KRX_PRINTER=/dev/full: No space left on device");
 }
 
 // A FIFO nobody reads yet is waited for, answering the caller all the while; once a reader
@@ -120,7 +122,7 @@ TEST(FilePrinter, AFifoWithoutAReaderIsWaitedFor) {
   auto printer = OpenPrinter(fifo.string());
 
   TestWait givingUp([](int call) { return call == 3; });
-  EXPECT_EQ(printer->Send("\f\r\n", givingUp()), PrintResult::kStopped);
+  EXPECT_EQ(printer->Send("\f\r\n", givingUp()), PrintOutcome::kStopped);
   EXPECT_EQ(givingUp.calls, 3);
 
   // The reader comes once the printer has waited for it.
@@ -137,7 +139,7 @@ TEST(FilePrinter, AFifoWithoutAReaderIsWaitedFor) {
     }
     return false;
   });
-  EXPECT_EQ(SendAll(*printer, {"\f\r\n", "line\r\n"}, patient()), PrintResult::kDone);
+  EXPECT_EQ(SendAll(*printer, {"\f\r\n", "line\r\n"}, patient()), PrintOutcome::kDone);
   EXPECT_GT(patient.calls, 0);
   printer.reset();
   if (reader.joinable()) reader.join();
@@ -151,7 +153,7 @@ TEST(FilePrinter, AFifoWhoseReaderStopsReadingCanBeGivenUp) {
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // opened, never read
   auto printer = OpenPrinter(fifo.string());
   TestWait wait([](int) { return true; });
-  EXPECT_EQ(printer->Send(kMoreThanAPipeHolds, wait()), PrintResult::kStopped);
+  EXPECT_EQ(printer->Send(kMoreThanAPipeHolds, wait()), PrintOutcome::kStopped);
   EXPECT_EQ(wait.fdsWaitedOn, 1);
   close(reader);
 }
@@ -162,7 +164,7 @@ TEST(PipePrinter, SendsEveryByteOfAJobToTheCommand) {
   auto printer = OpenPrinter("|cat > '" + out + "'");
   TestWait wait;
   EXPECT_EQ(SendAll(*printer, {"\f\r\n", "first \xB3 line\r\n", "second line\r\n"}, wait()),
-            PrintResult::kDone);
+            PrintOutcome::kDone);
   EXPECT_EQ(ReadFile(out), "\f\r\nfirst \xB3 line\r\nsecond line\r\n");
 }
 
@@ -186,10 +188,10 @@ TEST(PipePrinter, ACommandThatDoesNotPrintTheJobLosesItAndTellsWhy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     auto printer = OpenPrinter(c.command);
-    EXPECT_EQ(printer->LastFailure(), "");
     TestWait wait;
-    EXPECT_EQ(SendAll(*printer, {"\f\r\n", "line\r\n"}, wait()), PrintResult::kJobLost);
-    EXPECT_EQ(printer->LastFailure(), "KRX_PRINTER=" + c.command + ": " + c.failure);
+    const PrintResult result = SendAll(*printer, {"\f\r\n", "line\r\n"}, wait());
+    EXPECT_EQ(result, PrintOutcome::kJobLost);
+    EXPECT_EQ(result.failure, "KRX_PRINTER=" + c.command + ": " + c.failure);
   }
 }
 
@@ -214,8 +216,9 @@ TEST(PipePrinter, AFailingCommandsLastWordsArePartOfTheReason) {
     SCOPED_TRACE(c.command);
     auto printer = OpenPrinter(c.command);
     TestWait wait;
-    EXPECT_EQ(SendAll(*printer, {"\f\r\n", kMoreThanAPipeHolds}, wait()), PrintResult::kJobLost);
-    EXPECT_EQ(printer->LastFailure(), "KRX_PRINTER=" + c.command + ": " + c.words);
+    const PrintResult result = SendAll(*printer, {"\f\r\n", kMoreThanAPipeHolds}, wait());
+    EXPECT_EQ(result, PrintOutcome::kJobLost);
+    EXPECT_EQ(result.failure, "KRX_PRINTER=" + c.command + ": " + c.words);
   }
 }
 
@@ -226,16 +229,18 @@ TEST(PipePrinter, ACommandThatTalksWhileItPrintsIsNotStalled) {
   TestWait wait;
   std::string job;
   for (int i = 0; i < 5000; ++i) job += "line " + std::to_string(i) + " of the guide\n";
-  EXPECT_EQ(SendAll(*printer, {job}, wait()), PrintResult::kDone);
-  EXPECT_EQ(printer->LastFailure(), "");
+  const PrintResult result = SendAll(*printer, {job}, wait());
+  EXPECT_EQ(result, PrintOutcome::kDone);
+  EXPECT_EQ(result.failure, "");
 }
 
 TEST(PipePrinter, ACommandThatDiesMidwayLosesTheJob) {
   auto printer = OpenPrinter("|head -c 5 > /dev/null");
   TestWait wait;
-  EXPECT_EQ(printer->Send("12345", wait()), PrintResult::kDone);
-  EXPECT_EQ(printer->Send(kMoreThanAPipeHolds, wait()), PrintResult::kJobLost);
-  EXPECT_EQ(printer->LastFailure(),
+  EXPECT_EQ(printer->Send("12345", wait()), PrintOutcome::kDone);
+  const PrintResult result = printer->Send(kMoreThanAPipeHolds, wait());
+  EXPECT_EQ(result, PrintOutcome::kJobLost);
+  EXPECT_EQ(result.failure,
             "KRX_PRINTER=|head -c 5 > /dev/null: the command ended before reading the whole job");
 }
 
@@ -247,8 +252,8 @@ TEST(PipePrinter, AJobAfterALostOneGoesToAFreshRunOfTheCommand) {
       "|if [ -e '" + out + "' ]; then cat >> '" + out + "'; else : > '" + out + "'; exit 1; fi";
   auto printer = OpenPrinter(command);
   TestWait wait;
-  EXPECT_EQ(SendAll(*printer, {kMoreThanAPipeHolds}, wait()), PrintResult::kJobLost);
-  EXPECT_EQ(SendAll(*printer, {"retried line\r\n"}, wait()), PrintResult::kDone);
+  EXPECT_EQ(SendAll(*printer, {kMoreThanAPipeHolds}, wait()), PrintOutcome::kJobLost);
+  EXPECT_EQ(SendAll(*printer, {"retried line\r\n"}, wait()), PrintOutcome::kDone);
   EXPECT_EQ(ReadFile(out), "retried line\r\n");
 }
 
@@ -284,7 +289,7 @@ TEST(PipePrinter, AStalledOrSlowCommandIsGivenUpAndKilled) {
       return std::filesystem::exists(pidFile) && std::filesystem::file_size(pidFile) > 0;
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(SendAll(*printer, {kMoreThanAPipeHolds}, wait()), PrintResult::kStopped);
+    EXPECT_EQ(SendAll(*printer, {kMoreThanAPipeHolds}, wait()), PrintOutcome::kStopped);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_TRUE(Ended(pidFile));
   }

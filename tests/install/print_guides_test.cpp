@@ -44,19 +44,17 @@ class FakePrinter : public dos::Printer {
     if (log_->during) log_->during(log_->sends);
     if (log_->stallingSends.contains(log_->sends) && !wait(-1, 0, std::chrono::seconds(1))) {
       Abandon();
-      return dos::PrintResult::kStopped;
+      return {dos::PrintOutcome::kStopped};
     }
     if (log_->failingSends.contains(log_->sends)) {
-      Failed("send " + std::to_string(log_->sends) + " failed");
-      return dos::PrintResult::kFailed;
+      return Failed(dos::PrintOutcome::kFailed, "send " + std::to_string(log_->sends) + " failed");
     }
     log_->paper += bytes;
-    return dos::PrintResult::kDone;
+    return {};
   }
   dos::PrintResult EndJob(const dos::PrinterWait&) override {
-    if (!log_->lostJobs.contains(++log_->jobsEnded)) return dos::PrintResult::kDone;
-    Failed("job " + std::to_string(log_->jobsEnded) + " lost");
-    return dos::PrintResult::kJobLost;
+    if (!log_->lostJobs.contains(++log_->jobsEnded)) return {};
+    return Failed(dos::PrintOutcome::kJobLost, "job " + std::to_string(log_->jobsEnded) + " lost");
   }
   void Abandon() override { ++log_->abandoned; }
 
