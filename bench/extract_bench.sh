@@ -16,8 +16,8 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${KRX_BENCH_BUILD:-$ROOT/build-bench}
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKRX_TESTS=OFF -DKRX_BENCH=ON >/dev/null
-ninja -C "$BUILD" -j2 extract_bench installer >/dev/null
-HELPER=$BUILD/bin/extract_bench
+ninja -C "$BUILD" -j2 krx_run_line installer >/dev/null
+HELPER=$BUILD/bin/krx_run_line
 INSTALL=$BUILD/bin/krx-install
 PTY="python3 $ROOT/bench/pty_time.py"
 
@@ -101,7 +101,7 @@ printf '%-32s %9s %9s %9s %10s %10s\n' "archive" "installer" "interp." "unzip+sy
 for name in FLAT.EXE TREE.EXE BIG.EXE; do
   cat "$WORK/dist/$name" >/dev/null  # warm page cache
   installer=$(installer_best "$name")
-  alone=$(best_of "$HELPER" "$WORK/dist" "$name" "$WORK/out")
+  alone=$(best_of "$HELPER" "$WORK/dist" "$WORK/out" "$name C:\\ -o")
   # The reference: unzip, then the folder's file system flushed.
   theirs=$(best_of sh -c 'unzip -o -q "$1" -d "$2" && sync -f "$2"' sh "$WORK/dist/$name" "$WORK/out")
   case $name in

@@ -50,32 +50,26 @@ fs::path DemoDistribution() {
 // Every package of the demo kit into C:\LOG-KRX: LOG-KRX with the SAM launcher (SAM on the hard
 // disk, C:\SAM), JR-KRX with the BuckMaster launcher, RIG-KRX and the utilities; no guide printed.
 ::testing::AssertionResult InstallWhole(PtyScreen& pty) {
-  const struct {
-    int row;
-    std::string_view text;
-    std::string_view key;
-  } steps[] = {
-      {21, "MAKE NEW DIRECTORY (Y/N)?", "Y"},
-      {10, "Do you want to install LOG-KRX (Y/N)?", "Y"},
-      {25, "HIT ANY KEY", "x"},
-      {10, "Are you using the SAM callsign database program (Y/N)?", "Y"},
-      {12, "Is your SAM callsign database program on CD-ROM (Y/N)?", "N"},
-      {16, "What is the HARD DRIVE DIRECTORY used for SAM? C:\\SAM", tty::Enter},
-      {10, "Do you want to install JR-KRX (Y/N)?", "Y"},
-      {25, "HIT ANY KEY", "x"},
-      {10, "Are you using the SAM callsign database program (Y/N)?", "N"},
-      {10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "Y"},
-      {10, "Do you want to install RIG-KRX (Y/N)?", "Y"},
-      {25, "HIT ANY KEY", "x"},
-      {10, "Do you want to install REGISTERED USER utilities (Y/N)?", "Y"},
-      {25, "HIT ANY KEY", "x"},
-      {24, "PRINT user's guides (Y/N)?", "N"},
-  };
   ::testing::AssertionResult reached = KeepDefaultTarget(pty);
-  for (const auto& step : steps) {
-    if (reached) reached = Answer(pty, step.row, step.text, step.key);
-  }
-  return reached;
+  if (!reached) return reached;
+  return AnswerAll(pty,
+                   {
+                       {21, "MAKE NEW DIRECTORY (Y/N)?", "Y"},
+                       {10, "Do you want to install LOG-KRX (Y/N)?", "Y"},
+                       {25, "HIT ANY KEY", "x"},
+                       {10, "Are you using the SAM callsign database program (Y/N)?", "Y"},
+                       {12, "Is your SAM callsign database program on CD-ROM (Y/N)?", "N"},
+                       {16, "What is the HARD DRIVE DIRECTORY used for SAM? C:\\SAM", tty::Enter},
+                       {10, "Do you want to install JR-KRX (Y/N)?", "Y"},
+                       {25, "HIT ANY KEY", "x"},
+                       {10, "Are you using the SAM callsign database program (Y/N)?", "N"},
+                       {10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "Y"},
+                       {10, "Do you want to install RIG-KRX (Y/N)?", "Y"},
+                       {25, "HIT ANY KEY", "x"},
+                       {10, "Do you want to install REGISTERED USER utilities (Y/N)?", "Y"},
+                       {25, "HIT ANY KEY", "x"},
+                       {24, "PRINT user's guides (Y/N)?", "N"},
+                   });
 }
 
 // A DOS text: CR LF line ends.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -41,6 +42,24 @@ inline PtyOptions InstallerOptions(const std::filesystem::path& dist,
   ::testing::AssertionResult shown = Shows(pty, row, text);
   if (shown) pty.Press(key);
   return shown;
+}
+
+// A question the installer asks, on its row, and the key that answers it.
+struct Step {
+  int row;
+  std::string_view text;
+  std::string_view key;
+};
+
+// Answers the questions in order; stops at the first that does not come.
+[[nodiscard]] inline ::testing::AssertionResult AnswerAll(PtyScreen& pty,
+                                                          std::initializer_list<Step> steps) {
+  for (const Step& step : steps) {
+    if (::testing::AssertionResult shown = Answer(pty, step.row, step.text, step.key); !shown) {
+      return shown;
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // Waits for the welcome screen's blinking prompt and answers it.

@@ -1,5 +1,5 @@
 // A command line run through the command interpreter in a process of its own, for tests that
-// watch or disturb its system calls from outside (strace).
+// watch or disturb its system calls from outside (strace) and for the unpacking benchmark.
 //
 //   krx_run_line DIST DRIVE_C LINE   runs LINE with DIST as the current folder (drive A:) and C:
 //                                    on DRIVE_C; prints its lines once it has ended (so that no
