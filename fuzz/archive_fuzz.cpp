@@ -88,19 +88,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (const auto& [name, bytes] : kTargetFiles) test::WriteFile(place.driveC / name, bytes);
   chmod((place.driveC / "T/RO.TXT").c_str(), 0444);
-  fs::create_directory_symlink(place.outside, place.driveC / "T/LINK");
+  fs::create_directory_symlink(place.outside.path(), place.driveC / "T/LINK");
   fs::create_symlink(place.outside / "secret.txt", place.driveC / "T/FLINK.TXT");
-  const Tree outsideBefore = Snapshot(place.outside);
-  const Tree distBefore = Snapshot(place.dist);
-  const Tree besideBefore = BesideTarget(place.driveC);
+  const Tree outsideBefore = Snapshot(place.outside.path());
+  const Tree distBefore = Snapshot(place.dist.path());
+  const Tree besideBefore = BesideTarget(place.driveC.path());
 
   for (const char* line : {"PKG.EXE C:\\T\\", "PKG.EXE C:\\T\\ -o"}) {
     place.Run(line);
   }
 
   place.CheckLeftClean(outsideBefore, entries->namesLikeTemporary);
-  Require(Snapshot(place.dist) == distBefore, "the distribution folder changed");
-  Require(BesideTarget(place.driveC) == besideBefore, "something beside the target changed");
+  Require(Snapshot(place.dist.path()) == distBefore, "the distribution folder changed");
+  Require(BesideTarget(place.driveC.path()) == besideBefore, "something beside the target changed");
   for (const auto& [name, contents] : Snapshot(place.driveC / "T")) {
     if (contents == "(folder)" || contents.starts_with("link to ")) continue;
     Require(entries->damaged || contents == "kept" || contents == "read only" ||

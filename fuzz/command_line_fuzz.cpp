@@ -82,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   test::WriteFile(place.dist / "PKG.EXE", PackageProgram());
   for (const auto& [name, bytes] : kDriveCFiles) test::WriteFile(place.driveC / name, bytes);
   chmod((place.driveC / "LOG-KRX/RO.DOC").c_str(), 0444);
-  fs::create_directory_symlink(place.outside, place.driveC / "OUT");
+  fs::create_directory_symlink(place.outside.path(), place.driveC / "OUT");
   fs::create_symlink(place.outside / "secret.txt", place.driveC / "LOG-KRX/SECRET.DOC");
-  const Tree outsideBefore = Snapshot(place.outside);
+  const Tree outsideBefore = Snapshot(place.outside.path());
 
   const std::vector<std::string_view> lines = Lines(AsText(data, size));
   for (size_t i = 0; i < lines.size() && i < kMostCommands; ++i) {
@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool namesLikeTemporary =
       AsText(data, size).find(krx::dos::kTemporaryPrefix) != std::string_view::npos;
   place.CheckLeftClean(outsideBefore, namesLikeTemporary);
-  CheckFilesWhole(place.dist, known);
-  CheckFilesWhole(place.driveC, known);
+  CheckFilesWhole(place.dist.path(), known);
+  CheckFilesWhole(place.driveC.path(), known);
   Require(test::ReadFile(place.driveC / "LOG-KRX/RO.DOC") == "read only",
           "a read-only file was changed");
   return 0;

@@ -1,5 +1,5 @@
-// A fresh set of host folders for one fuzz input: the start directory (drive A:), drive C:, and a
-// folder outside every drive that nothing may ever change, with the DOS world on them.
+// A fresh set of host folders for one fuzz input: the tests' DOS place (the start directory as
+// drive A:, drive C:, a home), and a folder outside every drive that nothing may ever change.
 #pragma once
 
 #include <algorithm>
@@ -10,33 +10,15 @@
 #include "dos/dos_world.h"
 #include "fuzz/fuzz_support.h"
 #include "shell/command_interpreter.h"
+#include "tests/support/dos_place.h"
 #include "tests/support/temp_dir.h"
 
 namespace krx::fuzz {
 
-struct DrivesPlace {
-  test::TempDir tmp;
-  fs::path dist = tmp / "a";
-  fs::path driveC = tmp / "c";
-  fs::path outside = tmp / "outside";
-  std::unique_ptr<dos::DosWorld> world;
+struct DrivesPlace : test::DosPlace {
+  test::TempDir outside;  // beside the drives
 
-  DrivesPlace() {
-    fs::create_directories(dist);
-    fs::create_directories(driveC);
-    test::WriteFile(outside / "secret.txt", "secret");
-  }
-
-  // Made once the folders are laid out, as a program starting there would see them.
-  dos::DosWorld& World() {
-    if (!world) {
-      dos::HostSetup setup;
-      setup.environment = {{"KRX_DRIVE_C", driveC.native()}, {"HOME", (tmp / "home").native()}};
-      setup.currentDirectory = dist;
-      world = std::make_unique<dos::DosWorld>(setup);
-    }
-    return *world;
-  }
+  DrivesPlace() { test::WriteFile(outside / "secret.txt", "secret"); }
 
   // Runs a command line; every failure it gives back is one of the lines it showed, in order.
   void Run(std::string_view line) {
@@ -54,9 +36,10 @@ struct DrivesPlace {
   // No temporary file is left anywhere, and nothing outside the drives changed. A file that only
   // looks like a temporary one is allowed when `namesLikeTemporary` (an archive asked for it).
   void CheckLeftClean(const Tree& outsideBefore, bool namesLikeTemporary = false) const {
-    Require(namesLikeTemporary || test::TemporaryFilesBelow(tmp.path()).empty(),
+    Require(namesLikeTemporary || (test::TemporaryFilesBelow(dist.path()).empty() &&
+                                   test::TemporaryFilesBelow(driveC.path()).empty()),
             "a temporary file was left behind");
-    Require(Snapshot(outside) == outsideBefore, "something outside the drives changed");
+    Require(Snapshot(outside.path()) == outsideBefore, "something outside the drives changed");
   }
 };
 
