@@ -223,14 +223,6 @@ std::vector<DirEntry> DosWorld::Find(std::string_view pattern, uint8_t attrMask)
   return found;
 }
 
-std::vector<DirEntry> DosWorld::ListDirectory(std::string_view dosFolder) const {
-  const auto target = Parse(dosFolder);
-  if (!target) return {};
-  std::vector<DirEntry> entries = target->medium->List(target->parts);
-  SortByName(entries);
-  return entries;
-}
-
 std::string DosWorld::GetEnv(std::string_view name) const {
   const auto it = env_.find(UpperCaseDos(name));
   return it == env_.end() ? std::string() : it->second;

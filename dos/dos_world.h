@@ -120,11 +120,7 @@ class DosWorld {
   // sorted by name. Ordinary and read-only files are always included; hidden, system and
   // directory entries only when their bit is in `attrMask`. Never throws: an error is no match.
   std::vector<DirEntry> Find(std::string_view pattern, uint8_t attrMask) const;
-  // Every entry of a folder (hidden ones and directories included), sorted by name; empty when
-  // the path names no folder.
-  std::vector<DirEntry> ListDirectory(std::string_view dosFolder) const;
-
-  // Opens a file Find or ListDirectory gave for reading; null when it cannot be opened (a
+  // Opens a file Find gave for reading; null when it cannot be opened (a
   // folder, a file without read permission, one gone since, or the virtual COMMAND.COM).
   std::shared_ptr<const ReadOnlyFile> OpenFile(const DirEntry& file) const;
   // True when the entry and the resolved path are one host file (under any names).

@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckEntries(world.Find(path, static_cast<uint8_t>(size)));
         break;
       case 4:
-        CheckEntries(world.ListDirectory(path));
+        CheckEntries(world.Find(path + "\\*.*", dos::kHidden | dos::kSystem | dos::kDirectory));
         break;
       case 5:
         dos::FileExists(world, path);

@@ -74,7 +74,6 @@ TEST_F(DosTest, FindNeverListsDotEntriesOrSpecialFiles) {
   EXPECT_EQ(Names(world.Find("*.*", kHidden | kSystem | kDirectory)),
             (std::vector<std::string>{"Inner", "X.TXT"}));
   EXPECT_TRUE(world.Find("C:\\*.*", 0).empty());
-  EXPECT_EQ(Names(world.ListDirectory("")), (std::vector<std::string>{"Inner", "X.TXT"}));
 }
 
 TEST_F(DosTest, FindSearchesTheFolderItsPatternNames) {

@@ -141,7 +141,8 @@ TEST_F(HostileTest, LinksOutOfTheDriveAreRefusedAndNotListed) {
   EXPECT_FALSE(world.Resolve("OUT").has_value());
   EXPECT_FALSE(world.Resolve("dangle").has_value());
   std::vector<std::string> names;
-  for (const DirEntry& entry : world.ListDirectory("C:\\")) names.push_back(entry.name);
+  for (const DirEntry& entry : world.Find("C:\\*.*", kHidden | kSystem | kDirectory))
+    names.push_back(entry.name);
   EXPECT_EQ(names, (std::vector<std::string>{"inner", "Kit"}));
   EXPECT_THROW(world.WriteTextFile("OUT\\NEW.TXT", {"x"}), DosError);
   EXPECT_FALSE(fs::exists(tmp / "outside" / "NEW.TXT"));
