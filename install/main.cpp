@@ -1,5 +1,6 @@
 // install: sets the KRX suite up from its distribution folder through full-screen dialogs.
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ constexpr const char* kExitStatuses =
     "  6      the installation ended, but an archive or a COPY failed (each failure\n"
     "         of each failed command named on standard error)\n";
 
-std::string JoinArguments(const std::vector<std::string>& args) {
+std::string JoinArguments(std::span<const std::string> args) {
   std::string tail;
   for (const std::string& arg : args) tail += (tail.empty() ? "" : " ") + arg;
   return tail;
@@ -66,10 +67,10 @@ int main(int argc, char** argv) {
   const ProgramInfo program{
       ProgramName(argv[0], "install"), "[M]", kDescription, kSettings, kKeys, kExitStatuses,
       install::kExitFileSystemError};
-  const int status = RunProgram(program, args, [&args](Console& con) {
+  const int status = RunProgram(program, args, [](Console& con, std::span<const std::string> tail) {
     dos::DosWorld world(dos::HostSetupFromProcess());
     install::Installer in(con, world);
-    in.commandTail = Utf8ToCp437(JoinArguments(args));
+    in.commandTail = Utf8ToCp437(JoinArguments(tail));
     in.openPrinter = [] { return dos::OpenPrinter(PrinterSetting()); };
     return install::RunInstaller(in);
   });

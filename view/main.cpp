@@ -1,4 +1,5 @@
 // VIEW-KRX: shows one text file on the terminal, a page at a time, until Esc.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
                             kKeys,
                             kExitStatuses,
                             view::kExitNoFile};
-  return RunProgram(program, args, [&args](Console& con) {
-    return ProgramEnding{view::RunViewer(con, args, dos::HostSetupFromProcess()), {}};
+  return RunProgram(program, args, [](Console& con, std::span<const std::string> tail) {
+    return ProgramEnding{view::RunViewer(con, tail, dos::HostSetupFromProcess()), {}};
   });
 }

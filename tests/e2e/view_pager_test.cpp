@@ -46,6 +46,8 @@ class ViewPager : public ::testing::Test {
     return pty.WaitUntil([&](const PtyScreen& screen) { return Top(screen) == text; });
   }
 
+  const TempDir& dir() const { return dir_; }
+
  private:
   TempDir dir_;
 };
@@ -142,6 +144,18 @@ TEST_F(ViewPager, AMissingFileIsNamedAsTyped) {
     EXPECT_EQ(pty.WaitExit(), 1);
     EXPECT_TRUE(pty.Find(message)) << pty.Dump();
   }
+}
+
+// "--" ends the options: a file whose name looks like one is viewed, and words after it still
+// belong to the command line (a last /M selects the monochrome colours).
+TEST_F(ViewPager, AfterDoubleDashAnOptionsNameIsAFileName) {
+  WriteFile(dir() / "--help", "Not the help\r\n");
+  PtyScreen pty(Options({"--", "--help", "/M"}));
+  ASSERT_TRUE(pty.WaitForText(25, "View-KRX")) << pty.Dump();
+  ASSERT_TRUE(TopIs(pty, "Not the help")) << pty.Dump();
+  EXPECT_EQ(pty.Attr(1, 1), 7) << "the /M after -- was not taken";
+  pty.Press(tty::Esc);
+  EXPECT_EQ(pty.WaitExit(), 0);
 }
 
 // A terminal without an alternate screen keeps the message where it was drawn, and the padding
