@@ -24,6 +24,8 @@ constexpr std::string_view kVersionOption = "--version";
 constexpr std::string_view kEndOfOptions = "--";
 
 constexpr std::string_view kTerminalSettings =
+    "  ESCDELAY=<ms>            how long an ESC byte waits for the rest of a key's\n"
+    "                           sequence before it is the Esc key (default 100)\n"
     "  NO_COLOR=<any>           set and not empty: the monochrome colours\n"
     "  TERM=<type>              the terminal type, known and able to move the cursor\n";
 

@@ -2,7 +2,9 @@
 // sees them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/pty_screen.h"
 #include "tests/support/screen_text.h"
@@ -143,6 +145,36 @@ TEST_F(ViewPager, AMissingFileIsNamedAsTyped) {
     PtyScreen pty(Options({typed}));
     EXPECT_EQ(pty.WaitExit(), 1);
     EXPECT_TRUE(pty.Find(message)) << pty.Dump();
+  }
+}
+
+// Over a slow link a key's sequence can arrive in pieces: ESC, then the rest of PgDn 50 ms later,
+// is still PgDn, since the ESC delay is 100 ms; ESCDELAY (milliseconds) sets another delay. A
+// lone Esc still ends the viewer.
+TEST_F(ViewPager, AKeySequenceSplitWithinTheEscDelayIsStillThatKey) {
+  struct Case {
+    const char* escDelay;  // null: unset
+    std::chrono::milliseconds gap;
+    std::chrono::milliseconds longest;  // a run whose gap came out longer says nothing
+  };
+  for (const Case& c : {Case{nullptr, 50ms, 90ms}, Case{"1000", 400ms, 900ms}}) {
+    SCOPED_TRACE(c.escDelay ? c.escDelay : "ESCDELAY unset");
+    PtyOptions options = Options({"README.TXT"});
+    if (c.escDelay) options.env["ESCDELAY"] = c.escDelay;
+    for (int attempt = 1;; ++attempt) {
+      PtyScreen pty(options);
+      ASSERT_TRUE(TopIs(pty, "Line 1")) << pty.Dump();
+      const auto start = std::chrono::steady_clock::now();
+      pty.Send(tty::Esc);
+      std::this_thread::sleep_for(c.gap);
+      pty.Send(tty::PgDn.substr(1));
+      if (std::chrono::steady_clock::now() - start > c.longest && attempt < 3) continue;
+      ASSERT_TRUE(TopIs(pty, "Line 25")) << pty.Dump();
+      EXPECT_FALSE(pty.WaitExit(0ms)) << "the first piece was taken as Esc";
+      pty.Press(tty::Esc);
+      EXPECT_EQ(pty.WaitExit(), 0);
+      break;
+    }
   }
 }
 
