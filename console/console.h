@@ -162,10 +162,12 @@ void Present(Console& con);
 // waiting; a request to end the program (Interrupted) is raised here.
 void Refresh(Console& con);
 
-// How a program's run on the console ended: its exit status, and what the screen could not say.
+// How a program's run on the console ended: its exit status, what the screen could not say, and
+// what to tell the user on standard output; both are printed once the terminal is given back.
 struct ProgramEnding {
   int status = 0;
-  std::vector<std::string> messages;  // lines for standard error once the terminal is given back
+  std::vector<std::string> messages = {};  // for standard error
+  std::vector<std::string> output = {};    // for standard output, after them
 };
 
 }  // namespace krx

@@ -102,8 +102,10 @@ DosWorld::DosWorld(const HostSetup& setup) : env_(DosEnvironmentFromHost(setup.e
   const StartPlace start = ChooseStart(mounts, setup.currentDirectory);
   for (size_t i = 0; i < mounts.size(); ++i) {
     if (!mounts[i]) continue;
-    drives_[i].medium = std::make_shared<HostDrive>(mounts[i]->root, mounts[i]->createWhenUsed);
-    drives_[i].mountedBy = mounts[i]->mountedBy;
+    drives_[i].mount = std::make_shared<const Mount>(std::move(*mounts[i]));
+    if (!drives_[i].mount->refusal.empty()) continue;
+    drives_[i].medium =
+        std::make_shared<HostDrive>(drives_[i].mount->root, drives_[i].mount->createWhenUsed);
   }
   drives_[kCommandDriveLetter - 'A'].medium = std::make_shared<CommandDrive>();
   current_ = start.drive;
@@ -120,12 +122,41 @@ std::string DosWorld::DriveTrouble(char letter) const {
   if (!index) return "no drive " + DrivePrefix(letter);
   const DriveState& state = drives_[*index];
   const char upper = static_cast<char>('A' + *index);
+  if (state.mount && !state.mount->refusal.empty()) {
+    return DrivePrefix(upper) + " cannot be used: " + state.mount->refusal;
+  }
   if (!state.medium) {
     return DrivePrefix(upper) + " is not mounted; " + MountVariable(upper) + "=<folder> mounts it";
   }
   const std::string trouble = state.medium->Trouble();
   if (trouble.empty()) return {};
-  return (state.mountedBy.empty() ? DrivePrefix(upper) : state.mountedBy) + " folder " + trouble;
+  const MountOrigin& origin = state.mount->origin;
+  switch (origin.kind) {
+    case MountOrigin::Kind::kVariable:
+      return origin.variable + " folder " + trouble;
+    case MountOrigin::Kind::kDosBoxConfig:
+      return "line " + std::to_string(origin.line) + " of " + origin.configFile.string() +
+             " mounts " + DrivePrefix(upper) + " on " + trouble;
+    default:
+      return DrivePrefix(upper) + " folder " + trouble;
+  }
+}
+
+std::vector<std::string> DosWorld::DriveOrigins() const {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < drives_.size(); ++i) {
+    const DriveState& state = drives_[i];
+    const std::string drive = DrivePrefix(static_cast<char>('A' + i));
+    if (state.mount && !state.mount->refusal.empty()) {
+      lines.push_back(drive + " cannot be used: " + state.mount->refusal);
+    } else if (state.mount) {
+      lines.push_back(drive + " " + state.mount->root.string() + " (" +
+                      DescribeOrigin(state.mount->origin) + ")");
+    } else if (state.medium) {
+      lines.push_back(drive + " " + std::string(kCommandFileName) + " only (built in)");
+    }
+  }
+  return lines;
 }
 
 char DosWorld::CurrentDrive() const { return current_; }
@@ -230,6 +261,20 @@ std::string HostNote(const DosWorld& world, std::string_view dosPath) {
   if (const auto resolved = world.Resolve(dosPath)) return HostPathNote(*resolved);
   const Unresolved why = WhyUnresolved(world, dosPath);
   return why.hostNote.empty() ? why.reason.message() : why.hostNote;
+}
+
+std::string DrivesSection(const DosWorld& world) {
+  std::string text = "Drives, as a run started here has them:\n";
+  for (const std::string& line : world.DriveOrigins()) text += "  " + line + "\n";
+  return text +
+         "Without KRX_DRIVE_C, C: is the folder that the [autoexec] section of the user's\n"
+         "DOSBox configuration mounts as C:, from the first of these files that does so:\n"
+         "  ~/.dosbox/dosbox-<version>.conf (the newest version)\n"
+         "  ${XDG_CONFIG_HOME:-~/.config}/dosbox/dosbox-staging.conf\n"
+         "  ~/.var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf\n"
+         "and otherwise ${XDG_DATA_HOME:-~/.local/share}/krx/drive_c, made when first\n"
+         "needed. A configuration that cannot be read, or that mounts C: on a folder that\n"
+         "is missing or not given from the root, leaves C: unusable, and says why.\n";
 }
 
 bool FileExists(const DosWorld& world, std::string_view name) {

@@ -86,6 +86,7 @@ HostSetup HostSetupFromProcess();
 class Drive;
 class ReadOnlyFile;
 class Writer;
+struct Mount;
 
 class DosWorld {
  public:
@@ -94,8 +95,15 @@ class DosWorld {
   // Drives.
   bool DriveValid(char letter) const;
   // Why a drive cannot be used, for messages: not mounted (and the variable that mounts it), or
-  // its host folder and the system's reason; empty when it is valid.
+  // its host folder, the setting that names it and the system's reason; empty when it is valid.
   std::string DriveTrouble(char letter) const;
+  // One line per drive, saying where it is on the host and what mounted it, e.g. "C: /home/u/dos
+  // (DOSBox configuration /home/u/.dosbox/dosbox-0.74-3.conf, line 12)"; for --help.
+  std::vector<std::string> DriveOrigins() const;
+  // The shell command that starts the user's DOSBox in the current drive and directory and runs
+  // `command` there: C: mounted on the same folder (unless the user's DOSBox configuration is
+  // what mounts it here), the drive and directory changed to, each part quoted for the shell.
+  std::string DosBoxStartLine(std::string_view command) const;
   char CurrentDrive() const;
   void ChangeDrive(char letter);  // throws DosError
   // "\" or "\KIT\SUB" for a drive (0: current drive): the current directory, upper case as stored.
@@ -150,8 +158,8 @@ class DosWorld {
 
  private:
   struct DriveState {
-    std::shared_ptr<const Drive> medium;  // null: not mounted
-    std::string mountedBy;                // the host variable that mounted it; empty: a default
+    std::shared_ptr<const Drive> medium;  // null: not mounted, or it cannot be used
+    std::shared_ptr<const Mount> mount;   // where its host folder comes from; null for Z:
     std::vector<std::string> cwd;         // below the root, upper case
   };
   struct Target;  // a DOS path taken apart against the current drive and directories
@@ -166,6 +174,10 @@ class DosWorld {
 // nowhere (a malformed path, a drive that cannot be used, a link out of the drive); empty on the
 // virtual drive Z:.
 std::string HostNote(const DosWorld& world, std::string_view dosPath);
+
+// The drives as --help lists them: a heading, an indented DriveOrigins line each, and how C: is
+// found.
+std::string DrivesSection(const DosWorld& world);
 
 // True when at least one file (not a directory) matches the name or pattern; never fails.
 bool FileExists(const DosWorld& world, std::string_view name);

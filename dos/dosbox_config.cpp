@@ -100,17 +100,17 @@ std::string NewestVersionedConfig(const std::vector<std::string>& names) {
   return newest;
 }
 
-[[noreturn]] void Refuse(const fs::path& configFile, int line, std::string_view reason) {
-  throw DosBoxConfigError(configFile.string() + ":" + std::to_string(line) + ": " +
-                          std::string(reason));
-}
-
 // The C: a `mount` command's words (after the command's name) set: a folder, none for `-u`, or
-// nothing to say when the command is about another drive.
+// nothing to say when the command is about another drive; or why it cannot be followed.
 struct MountOfC {
   bool aboutC = false;
-  std::optional<fs::path> folder;
+  std::optional<fs::path> folder = {};
+  std::string refusal = {};
 };
+
+MountOfC Refused(const fs::path& configFile, int line, std::string_view reason) {
+  return {true, {}, configFile.string() + ":" + std::to_string(line) + ": " + std::string(reason)};
+}
 
 MountOfC ReadMount(const std::vector<std::string>& words, const fs::path& configFile, int line,
                    const std::string& home) {
@@ -130,18 +130,20 @@ MountOfC ReadMount(const std::vector<std::string>& words, const fs::path& config
   const std::string drive = Lower(arguments[0]);
   if (drive != "c" && drive != "c:") return {};
   if (unmount) return {true, std::nullopt};
-  if (arguments.size() < 2) Refuse(configFile, line, "mount c names no folder");
+  if (arguments.size() < 2) return Refused(configFile, line, "mount c names no folder");
 
   std::string folder = arguments[1];
   if (folder == "~" || folder.starts_with("~/")) {
-    if (home.empty()) Refuse(configFile, line, "mount c on " + folder + ", and HOME is not set");
+    if (home.empty()) {
+      return Refused(configFile, line, "mount c on " + folder + ", and HOME is not set");
+    }
     folder = home + folder.substr(1);
   }
   if (!fs::path(folder).is_absolute()) {
-    Refuse(configFile, line,
-           "mount c on " + folder +
-               ", a folder not given from the root (/), so where it lies "
-               "depends on the folder DOSBox is started in");
+    return Refused(configFile, line,
+                   "mount c on " + folder +
+                       ", a folder not given from the root (/), so where it lies "
+                       "depends on the folder DOSBox is started in");
   }
   return {true, fs::path(folder)};
 }
@@ -164,20 +166,21 @@ std::vector<fs::path> DosBoxConfigCandidates(const DosBoxConfigHost& host) {
   return candidates;
 }
 
-std::optional<DosBoxDriveC> FindDosBoxDriveC(const DosBoxConfigHost& host) {
+DosBoxConfigResult FindDosBoxDriveC(const DosBoxConfigHost& host) {
   for (const fs::path& candidate : DosBoxConfigCandidates(host)) {
     const ConfigFileText file = host.readFile(candidate);
     if (!file.exists) continue;
-    if (!file.text) {
-      throw DosBoxConfigError(candidate.string() + ": cannot be read: " + file.reason);
-    }
-    return ParseDosBoxDriveC(*file.text, candidate, host.home);
+    if (!file.text) return {{}, candidate.string() + ": cannot be read: " + file.reason};
+    // A DOSBox writes its configuration on its first start, whether or not it is the one in use:
+    // one that mounts no C: says nothing against the next.
+    DosBoxConfigResult found = ParseDosBoxDriveC(*file.text, candidate, host.home);
+    if (found.driveC || !found.refusal.empty()) return found;
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<DosBoxDriveC> ParseDosBoxDriveC(std::string_view text, const fs::path& configFile,
-                                              const std::string& home) {
+DosBoxConfigResult ParseDosBoxDriveC(std::string_view text, const fs::path& configFile,
+                                     const std::string& home) {
   std::optional<DosBoxDriveC> driveC;
   bool inAutoexec = false;
   int number = 0;
@@ -202,6 +205,7 @@ std::optional<DosBoxDriveC> ParseDosBoxDriveC(std::string_view text, const fs::p
     const std::vector<std::string> words = Words(line);
     if (words.empty() || Lower(words[0]) != "mount") continue;
     const MountOfC mount = ReadMount(words, configFile, number, home);
+    if (!mount.refusal.empty()) return {{}, mount.refusal};
     if (!mount.aboutC) continue;
     if (mount.folder) {
       driveC = DosBoxDriveC{*mount.folder, configFile, number};
@@ -209,7 +213,7 @@ std::optional<DosBoxDriveC> ParseDosBoxDriveC(std::string_view text, const fs::p
       driveC.reset();
     }
   }
-  return driveC;
+  return {driveC, {}};
 }
 
 }  // namespace krx::dos

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,11 +34,12 @@ struct DosBoxDriveC {
   int line = 0;  // of the mount command, from 1
 };
 
-// A configuration that cannot be read, or whose `mount c` cannot be followed; what() names the
-// configuration file, the line where there is one, and the reason.
-class DosBoxConfigError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+// The C: configurations mount (none when they mount none), or why the first that cannot be read,
+// or whose `mount c` cannot be followed, fails: its file, the line where there is one, and the
+// reason.
+struct DosBoxConfigResult {
+  std::optional<DosBoxDriveC> driveC = {};
+  std::string refusal = {};  // empty unless it failed
 };
 
 // The configuration files DOSBox may read for the user, in the order they are tried: the
@@ -47,14 +47,13 @@ class DosBoxConfigError : public std::runtime_error {
 // dosbox-staging.conf, then the same file of the flatpak build.
 std::vector<std::filesystem::path> DosBoxConfigCandidates(const DosBoxConfigHost& host);
 
-// The C: of the first candidate that exists; nullopt when none exists or the one that does mounts
-// no C:. Throws DosBoxConfigError as said above.
-std::optional<DosBoxDriveC> FindDosBoxDriveC(const DosBoxConfigHost& host);
+// The C: of the first candidate that mounts one, reading them in order, or the refusal of the
+// first one that cannot be read or followed.
+DosBoxConfigResult FindDosBoxDriveC(const DosBoxConfigHost& host);
 
 // The C: a configuration's text mounts (the last `mount c` of its [autoexec] section, unless a
-// `mount -u c` undid it); nullopt when it mounts none. Throws DosBoxConfigError.
-std::optional<DosBoxDriveC> ParseDosBoxDriveC(std::string_view text,
-                                              const std::filesystem::path& configFile,
-                                              const std::string& home);
+// `mount -u c` undid it), or why a `mount c` of it cannot be followed.
+DosBoxConfigResult ParseDosBoxDriveC(std::string_view text, const std::filesystem::path& configFile,
+                                     const std::string& home);
 
 }  // namespace krx::dos

@@ -42,9 +42,11 @@ struct Location {
 
 enum class IfExists { kReplace, kKeep };
 
-// When a new file's data reaches the disk: before it takes its name, or with the one flush the
-// command ends with (DosWorld::FlushWrites). A file that replaces another is always flushed first.
-enum class Flush { kNow, kWithCommand };
+// How a new file takes its name: at once, its data flushed to the disk first; or together with
+// the other files of its writer (Writer::PlaceWaiting), all their data flushed at once first.
+// Either way a file never stands under its name before its data is on the disk, so that after a
+// power loss it is whole, or not there, or still its old version.
+enum class Flush { kNow, kWithOthers };
 
 // A file being written under a temporary name, which takes its own name only once complete, so a
 // failure never leaves a half-written file or destroys the old one. Dropped uncommitted, it
@@ -56,9 +58,10 @@ class NewFile {
   virtual std::error_code Write(std::string_view bytes) = 0;
   // The modification time the file gets; otherwise the time it was written.
   virtual void SetModificationTime(timespec time) = 0;
-  // Flushes the file as `flush` says and gives it its name. With IfExists::kKeep an existing file
-  // of that name is never replaced (EEXIST); a read-only one is never replaced either (EACCES),
-  // as DOS refuses to overwrite one.
+  // Flushes the file as `flush` says and gives it its name, or with Flush::kWithOthers leaves it
+  // waiting for its name in the writer. With IfExists::kKeep an existing file of that name is
+  // never replaced (EEXIST); a read-only one is never replaced either (EACCES), as DOS refuses to
+  // overwrite one.
   virtual std::error_code Commit(IfExists ifExists, Flush flush) = 0;
 };
 
@@ -79,6 +82,14 @@ class Writer {
   // DriveError::kLeadsOutside when a link out of the drive has it.
   virtual Result<std::unique_ptr<NewFile>> CreateFile(const std::vector<std::string>& parts,
                                                       IfExists ifExists) = 0;
+  // True when so many files (or bytes) wait for their names that they had best be placed now.
+  virtual bool ManyWaiting() const = 0;
+  // Gives every file committed with Flush::kWithOthers its name: their data reaches the disk
+  // first, with one flush for them all, and only then is each renamed into place (the renames
+  // reach the disk with DosWorld::FlushWrites). The outcome of each, in the order they were
+  // committed; one that failed is gone and its old version, if any, kept. A writer dropped with
+  // files waiting places them all the same, unreported.
+  virtual std::vector<std::error_code> PlaceWaiting() = 0;
 };
 
 class Drive {
@@ -108,7 +119,8 @@ class Drive {
   // A writer below the folder `folder` (names as the medium spells them below its root); nothing
   // is opened or made until the writer is first used.
   virtual Result<std::unique_ptr<Writer>> WriteBelow(std::vector<std::string> folder) const = 0;
-  // New files written with Flush::kWithCommand reach the disk here; the first failure.
+  // Everything the command wrote, the renames into place included, reaches the disk here; the
+  // first failure.
   virtual std::error_code FlushWrites() const = 0;
 };
 

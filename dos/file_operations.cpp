@@ -137,7 +137,7 @@ std::error_code DosWorld::CopyFile(const DirEntry& from, Writer& into, std::stri
     offset += static_cast<int64_t>(got.value);
     if (betweenBlocks) betweenBlocks();
   }
-  return copy.Commit(IfExists::kReplace, Flush::kWithCommand);
+  return copy.Commit(IfExists::kReplace, Flush::kNow);
 }
 
 std::error_code DosWorld::FlushWrites() {

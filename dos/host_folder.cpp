@@ -103,6 +103,20 @@ Result<UniqueFd> HostFolder::CreateFile(const std::string& name, mode_t mode) co
   return {std::move(file), {}};
 }
 
+UniqueFd HostFolder::CreateUnnamedFile(mode_t mode) const {
+  // A file without a name is linked through its /proc entry, which needs no privilege.
+  static const bool linkable = access("/proc/self/fd", X_OK) == 0;
+  if (!linkable) return UniqueFd();
+  return UniqueFd(openat(fd_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC | O_NOCTTY, mode));
+}
+
+std::error_code HostFolder::LinkUnnamedFile(int file, const std::string& name) const {
+  const std::string path = "/proc/self/fd/" + std::to_string(file);
+  return linkat(AT_FDCWD, path.c_str(), fd_.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0
+             ? std::error_code()
+             : LastError();
+}
+
 std::error_code HostFolder::Remove(const std::string& name) const {
   return unlinkat(fd_.get(), name.c_str(), 0) == 0 ? std::error_code() : LastError();
 }
@@ -121,6 +135,11 @@ std::error_code HostFolder::Rename(const std::string& from, const HostFolder& ta
 
 std::error_code HostFolder::SyncFileSystem() const {
   return syncfs(fd_.get()) == 0 ? std::error_code() : LastError();
+}
+
+dev_t HostFolder::Device() const {
+  struct stat info {};
+  return fstat(fd_.get(), &info) == 0 ? info.st_dev : 0;
 }
 
 bool ReadOnlyForUser(const struct stat& info) {

@@ -2,12 +2,17 @@
 // environment, and the settings of the running process.
 #include "dos/detail/host_setup.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
+#include "base/unique_fd.h"
 #include "dos/detail/drives.h"
 #include "dos/dos_name.h"
+#include "dos/dosbox_config.h"
 
 extern char** environ;
 
@@ -44,14 +49,66 @@ std::string Setting(const HostSetup& setup, const std::string& name) {
   return it == setup.environment.end() ? std::string() : it->second;
 }
 
+// An XDG_* folder setting; a relative one is to be ignored, as if unset.
+fs::path XdgFolder(const HostSetup& setup, const std::string& name) {
+  const fs::path folder = Setting(setup, name);
+  return folder.is_absolute() ? folder : fs::path();
+}
+
 std::optional<fs::path> DefaultDriveC(const HostSetup& setup) {
-  fs::path data = Setting(setup, "XDG_DATA_HOME");
-  if (data.empty() || data.is_relative()) {  // a relative XDG_DATA_HOME is to be ignored
+  fs::path data = XdgFolder(setup, "XDG_DATA_HOME");
+  if (data.empty()) {
     const fs::path home = Setting(setup, "HOME");
     if (home.empty()) return std::nullopt;
     data = home / ".local" / "share";
   }
   return data / "krx" / "drive_c";
+}
+
+std::vector<std::string> FolderNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    names.push_back(it->path().filename().string());
+  }
+  return names;
+}
+
+ConfigFileText ReadConfigFile(const fs::path& file) {
+  const UniqueFd fd(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return {true, std::nullopt, std::strerror(errno)};
+  }
+  std::string text;
+  char block[4096];
+  for (ssize_t got; (got = read(fd.get(), block, sizeof block)) != 0;) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return {true, std::nullopt, std::strerror(errno)};
+    }
+    text.append(block, static_cast<size_t>(got));
+  }
+  return {true, std::move(text), {}};
+}
+
+// C: as the user's DOSBox has it, or the default; nullopt when there is neither (no HOME).
+std::optional<Mount> DriveCFromSetup(const HostSetup& setup) {
+  const DosBoxConfigHost host{Setting(setup, "HOME"), XdgFolder(setup, "XDG_CONFIG_HOME").string(),
+                              FolderNames, ReadConfigFile};
+  const DosBoxConfigResult found = FindDosBoxDriveC(host);
+  if (!found.refusal.empty()) {
+    return Mount{{}, false, {MountOrigin::Kind::kDosBoxConfig, {}, {}, 0}, found.refusal};
+  }
+  if (found.driveC) {
+    return Mount{
+        found.driveC->folder.lexically_normal(),
+        false,
+        {MountOrigin::Kind::kDosBoxConfig, {}, found.driveC->configFile, found.driveC->line},
+        {}};
+  }
+  if (auto folder = DefaultDriveC(setup)) return Mount{*folder, true, {}, {}};
+  return std::nullopt;
 }
 
 // The folder as the file system really names it, so that links in its path do not hide that
@@ -83,15 +140,36 @@ std::string MountVariable(char letter) { return std::string(kDrivePrefix) + lett
 
 MountTable MountsFromSetup(const HostSetup& setup) {
   MountTable mounts;
-  if (auto c = DefaultDriveC(setup)) mounts['C' - 'A'] = Mount{*c, true, {}};
+  // A configuration is read only for a C: it decides, so that one that cannot be read does not
+  // stand in the way of KRX_DRIVE_C.
+  if (Setting(setup, MountVariable('C')).empty()) mounts['C' - 'A'] = DriveCFromSetup(setup);
   for (const auto& [name, value] : setup.environment) {
     if (name.size() != kDrivePrefix.size() + 1 || !name.starts_with(kDrivePrefix)) continue;
     const char letter = name.back();
     if (letter < 'A' || letter > 'Z' || letter == kCommandDriveLetter || value.empty()) continue;
+    const MountOrigin origin{MountOrigin::Kind::kVariable, name, {}, 0};
+    std::error_code error;
+    const fs::path root = fs::absolute(setup.currentDirectory / value, error);
     mounts[letter - 'A'] =
-        Mount{fs::absolute(setup.currentDirectory / value).lexically_normal(), false, name};
+        error ? Mount{{}, false, origin, name + " folder " + value + ": " + error.message()}
+              : Mount{root.lexically_normal(), false, origin, {}};
   }
   return mounts;
+}
+
+std::string DescribeOrigin(const MountOrigin& origin) {
+  switch (origin.kind) {
+    case MountOrigin::Kind::kVariable:
+      return origin.variable;
+    case MountOrigin::Kind::kDosBoxConfig:
+      return "DOSBox configuration " + origin.configFile.string() + ", line " +
+             std::to_string(origin.line);
+    case MountOrigin::Kind::kCurrentFolder:
+      return "the current folder";
+    case MountOrigin::Kind::kDefault:
+      break;
+  }
+  return "the default, made when first needed";
 }
 
 StartPlace ChooseStart(MountTable& mounts, const fs::path& hostCurrentDirectory) {
@@ -99,7 +177,7 @@ StartPlace ChooseStart(MountTable& mounts, const fs::path& hostCurrentDirectory)
   std::optional<StartPlace> best;
   size_t bestDepth = 0;
   for (size_t i = 0; i < mounts.size(); ++i) {
-    if (!mounts[i]) continue;
+    if (!mounts[i] || mounts[i]->root.empty()) continue;
     const fs::path root = Canonical(mounts[i]->root);
     const auto parts = PartsBelow(root, here);
     const size_t depth = static_cast<size_t>(std::distance(root.begin(), root.end()));
@@ -109,7 +187,7 @@ StartPlace ChooseStart(MountTable& mounts, const fs::path& hostCurrentDirectory)
     }
   }
   if (best) return *best;
-  mounts[0] = Mount{here, false, {}};
+  mounts[0] = Mount{here, false, {MountOrigin::Kind::kCurrentFolder, {}, {}, 0}, {}};
   return StartPlace{'A', {}};
 }
 

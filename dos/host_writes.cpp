@@ -1,11 +1,14 @@
-// Writing on a host drive: temporary files committed under their names, and a folder tree walked
-// down level by level to unpack an entry.
+// Writing on a host drive: new files given their names only after their data is on the disk, and
+// a folder tree walked down level by level to unpack an entry.
 #include "dos/detail/host_writes.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <random>
+#include <set>
 
 #include "base/write_all.h"
 #include "dos/dos_name.h"
@@ -14,6 +17,9 @@ namespace krx::dos {
 namespace {
 
 constexpr int kNameTries = 100;
+// Writeback of a big file is started after every this many bytes, so that the disk is busy while
+// the rest is still being made rather than all at once at the flush.
+constexpr uint64_t kWritebackEvery = 8 << 20;
 
 std::string TemporaryName() {
   static constexpr std::string_view kLetters =
@@ -26,8 +32,25 @@ std::string TemporaryName() {
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::shared_ptr<const HostFolder> folder, std::string name)
-    : folder_(std::move(folder)), name_(std::move(name)) {
+std::error_code GiveName(WaitingFiles::File& file) {
+  std::error_code error;
+  if (file.temporary.empty()) {
+    error = file.folder->LinkUnnamedFile(file.file.get(), file.name);
+  } else {
+    error = file.folder->Rename(file.temporary, *file.folder, file.name, file.replace);
+    if (error) file.folder->Remove(file.temporary);
+  }
+  file.file = UniqueFd();
+  return error;
+}
+
+AtomicFile::AtomicFile(std::shared_ptr<const HostFolder> folder, std::string name, Before before,
+                       WaitingFiles* waiting, std::string waitingKey)
+    : folder_(std::move(folder)),
+      name_(std::move(name)),
+      before_(before),
+      waiting_(waiting),
+      waitingKey_(std::move(waitingKey)) {
   Open();
 }
 
@@ -37,14 +60,24 @@ AtomicFile::AtomicFile(Result<HostFolder> folder, std::string name) : name_(std:
     return;
   }
   folder_ = std::make_shared<const HostFolder>(std::move(folder.value));
+  if (const Result<struct stat> old = folder_->Status(name_); old.ok()) before_.status = old.value;
   Open();
 }
 
 void AtomicFile::Open() {
+  // Made with the usual permissions of a new file (0666 less the umask), so that a new file
+  // needs no change of mode when it is committed. A file that is to replace another needs a
+  // name to be renamed over it, and a file that waits without one holds a descriptor open.
+  const bool replaces = before_.status || before_.waiting;
+  if (!replaces && (!waiting_ || waiting_->openRoom > 0)) {
+    file_ = folder_->CreateUnnamedFile(0666);
+    if (file_.valid()) {
+      unnamed_ = true;
+      return;
+    }
+  }
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     std::string temporary = TemporaryName();
-    // Made with the usual permissions of a new file (0666 less the umask), so that a new file
-    // needs no change of mode when it is committed.
     Result<UniqueFd> made = folder_->CreateFile(temporary, 0666);
     if (made.ok()) {
       file_ = std::move(made.value);
@@ -75,29 +108,44 @@ void AtomicFile::Discard() {
 
 std::error_code AtomicFile::Write(std::string_view bytes) {
   if (error_) return error_;
-  return WriteAll(file_.get(), bytes) ? std::error_code() : Fail(LastError());
+  if (!WriteAll(file_.get(), bytes)) return Fail(LastError());
+  written_ += bytes.size();
+  if (written_ - writebackFrom_ >= kWritebackEvery) {
+    // Only a start: a failure shows again at the flush, which waits for the data.
+    sync_file_range(file_.get(), static_cast<off_t>(writebackFrom_),
+                    static_cast<off_t>(written_ - writebackFrom_), SYNC_FILE_RANGE_WRITE);
+    writebackFrom_ = written_;
+  }
+  return {};
 }
 
 std::error_code AtomicFile::Commit(IfExists ifExists, Flush flush) {
   if (error_) return error_;
-  const Result<struct stat> old = folder_->Status(name_);
-  const bool exists = old.ok();
-  const bool oldIsFile = exists && S_ISREG(old.value.st_mode);
-  if (exists && ifExists == IfExists::kKeep) return Fail(ErrnoError(EEXIST));
-  if (oldIsFile && ReadOnlyForUser(old.value)) return Fail(ErrnoError(EACCES));
+  const std::optional<struct stat>& old = before_.status;
+  const bool oldIsFile = old && S_ISREG(old->st_mode);
+  if ((old || before_.waiting) && ifExists == IfExists::kKeep) return Fail(ErrnoError(EEXIST));
+  if (oldIsFile && ReadOnlyForUser(*old)) return Fail(ErrnoError(EACCES));
   const std::optional<mode_t> mode = mode_       ? mode_
-                                     : oldIsFile ? std::optional<mode_t>(old.value.st_mode & 07777)
+                                     : oldIsFile ? std::optional<mode_t>(old->st_mode & 07777)
                                                  : std::nullopt;
   if (mode && fchmod(file_.get(), *mode) != 0) return Fail(LastError());
   const timespec times[2] = {{0, UTIME_OMIT}, modified_.value_or(timespec{0, UTIME_OMIT})};
   if (modified_ && futimens(file_.get(), times) != 0) return Fail(LastError());
-  if ((exists || flush == Flush::kNow) && fsync(file_.get()) != 0) return Fail(LastError());
-  if (close(file_.Release()) != 0) return Fail(LastError());
-  if (const std::error_code error =
-          folder_->Rename(temporary_, *folder_, name_, ifExists == IfExists::kReplace)) {
-    return Fail(error);
+  if (flush == Flush::kNow || !waiting_) {
+    if (fsync(file_.get()) != 0) return Fail(LastError());
   }
+  if (!unnamed_ && close(file_.Release()) != 0) return Fail(LastError());
+  WaitingFiles::File file{folder_, std::move(file_), std::move(temporary_), name_,
+                          ifExists == IfExists::kReplace};
   temporary_.clear();
+  if (flush == Flush::kNow || !waiting_) {
+    const std::error_code error = GiveName(file);
+    return error ? Fail(error) : error;
+  }
+  if (unnamed_) --waiting_->openRoom;
+  waiting_->names.insert(waitingKey_);
+  waiting_->bytes += written_;
+  waiting_->files.push_back(std::move(file));
   return {};
 }
 
@@ -105,6 +153,18 @@ namespace {
 
 // Open folders are reused; past this many they are closed and opened again as needed.
 constexpr size_t kMostOpenFolders = 64;
+// Files waiting for their names are placed after this many, or this many bytes: one flush for a
+// few thousand small files costs about what the file system's own commit of them costs.
+constexpr size_t kMostWaitingFiles = 4096;
+constexpr uint64_t kMostWaitingBytes = 256 << 20;
+
+// How many files without a name may wait open: half of what the process may open, less a margin
+// for everything else.
+size_t OpenRoom() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return limit.rlim_cur / 2 > 64 ? limit.rlim_cur / 2 - 64 : 0;
+}
 
 std::string KeyOf(const std::vector<std::string>& names) {
   std::string key;
@@ -118,15 +178,68 @@ std::vector<std::string> Joined(std::vector<std::string> first,
   return first;
 }
 
+// The folder's names, less the temporary files a run that was killed left in it, which are
+// removed: a file is only ever written under such a name, and never kept under it.
+std::vector<std::string> NamesClearingLeftovers(const HostFolder& folder) {
+  std::vector<std::string> names = folder.Names();
+  std::erase_if(names, [&folder](const std::string& name) {
+    return name.starts_with(kTemporaryPrefix) && !folder.Remove(name);
+  });
+  return names;
+}
+
 }  // namespace
 
 HostWriter::HostWriter(std::shared_ptr<const HostDrive> drive, std::vector<std::string> names)
-    : drive_(std::move(drive)), names_(std::move(names)) {}
+    : drive_(std::move(drive)), names_(std::move(names)) {
+  waiting_.openRoom = OpenRoom();
+}
+
+HostWriter::~HostWriter() { PlaceWaiting(); }
+
+bool HostWriter::ManyWaiting() const {
+  return waiting_.files.size() >= kMostWaitingFiles || waiting_.bytes >= kMostWaitingBytes;
+}
+
+std::vector<std::error_code> HostWriter::PlaceWaiting() {
+  std::vector<WaitingFiles::File> files = std::move(waiting_.files);
+  waiting_.files.clear();
+  waiting_.names.clear();
+  waiting_.bytes = 0;
+  // Their data reaches the disk before any of them takes its name: one flush of each file
+  // system they are on.
+  std::set<const HostFolder*> seen;
+  std::set<dev_t> flushed;
+  std::error_code flushError;
+  for (const WaitingFiles::File& file : files) {
+    if (!seen.insert(file.folder.get()).second) continue;
+    if (!flushed.insert(file.folder->Device()).second) continue;
+    if (const std::error_code error = file.folder->SyncFileSystem(); error && !flushError) {
+      flushError = error;
+    }
+  }
+  std::vector<std::error_code> placed;
+  for (WaitingFiles::File& file : files) {
+    if (file.file.valid()) ++waiting_.openRoom;
+    if (flushError) {
+      if (!file.temporary.empty()) file.folder->Remove(file.temporary);
+      file.file = UniqueFd();
+      placed.push_back(flushError);
+    } else {
+      placed.push_back(GiveName(file));
+    }
+  }
+  return placed;
+}
 
 HostWriter::Step HostWriter::Look(const Folder& folder, const std::string& part) const {
   const auto match = folder.listing->Match(part);
   Step step{match ? *match : DosNameToHost(part)};
   if (!match) return step;  // the listing is kept up to date: nothing has that name
+  if (waiting_.names.contains(KeyOf(folder.names) + "/" + step.hostName)) {
+    step.waiting = true;  // not on the disk yet
+    return step;
+  }
   const Result<struct stat> status = folder.handle->Status(step.hostName);
   step.exists = status.ok();
   step.status = status.value;
@@ -155,12 +268,13 @@ Result<HostWriter::Folder> HostWriter::OpenFolders(const std::vector<std::string
     const std::string key = KeyOf(folder.names);
     auto listing = listings_.find(key);
     if (listing == listings_.end()) {
-      listing = listings_.emplace(key, FolderListing(folder.handle->Names())).first;
+      listing = listings_.emplace(key, FolderListing(NamesClearingLeftovers(*folder.handle))).first;
     }
     folder.listing = &listing->second;
     if (level == parts.size()) return {folder, {}};
 
     const Step step = Look(folder, parts[level]);
+    if (step.waiting) return {{}, ErrnoError(ENOTDIR)};  // a file is to have that name
     folder.names.push_back(step.hostName);
     if (step.exists && S_ISLNK(step.status.st_mode)) return {{}, LinkRefusal(folder.names)};
     const std::string childKey = KeyOf(folder.names);
@@ -199,11 +313,17 @@ Result<std::unique_ptr<NewFile>> HostWriter::CreateFile(const std::vector<std::s
       return {nullptr, DriveError::kLeadsOutside};
     }
     if (S_ISDIR(mode)) return {nullptr, ErrnoError(EISDIR)};
-    if (ifExists == IfExists::kKeep) return {nullptr, ErrnoError(EEXIST)};
-  } else {
-    folder.value.listing->Add(step.hostName);
   }
-  return {std::make_unique<AtomicFile>(folder.value.handle, step.hostName), {}};
+  if ((step.exists || step.waiting) && ifExists == IfExists::kKeep) {
+    return {nullptr, ErrnoError(EEXIST)};
+  }
+  if (!step.exists && !step.waiting) folder.value.listing->Add(step.hostName);
+  AtomicFile::Before before;
+  if (step.exists) before.status = step.status;
+  before.waiting = step.waiting;
+  return {std::make_unique<AtomicFile>(folder.value.handle, step.hostName, before, &waiting_,
+                                       KeyOf(folder.value.names) + "/" + step.hostName),
+          {}};
 }
 
 }  // namespace krx::dos

@@ -1,7 +1,9 @@
-// How dos/ reports a failure. The rule: every failure in dos/ is a value, a std::error_code (the
-// system's errno value, or one of the DOS world's own refusals below) or a Result<T> holding a
-// value or that code; the one exception is DosError (dos_world.h), which DosWorld alone throws,
-// built from such a value, from the changes a program cannot go on without.
+// How dos/ reports a failure. The rule: every failure in dos/ is a value returned to the caller, a
+// std::error_code (the system's errno value, or one of the DOS world's own refusals below) or a
+// Result<T> holding a value or that code, and where no code can tell it (a configuration file's
+// line, a printer command's own last words) a result that holds the words; the one exception is
+// DosError (dos_world.h), which DosWorld alone throws, built from such a value, from the changes a
+// program cannot go on without.
 #pragma once
 
 #include <cerrno>

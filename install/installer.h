@@ -75,7 +75,8 @@ struct Installer {
 
 // The whole run, from start-up to the end of the main sequence, however it ends: its exit status,
 // and the lines for standard error: the failed commands (FailureReport), the printer failures
-// tried again, then the failure that ended the run, when one did.
+// tried again, then the failure that ended the run, when one did; after a success, the DOSBox
+// command that starts the installed program, for standard output.
 ProgramEnding RunInstaller(Installer& in);
 // Its first step: console, colours, the standby mark and the default target.
 void StartInstaller(Installer& in);

@@ -18,11 +18,11 @@ constexpr const char* kDescription =
     "user's guides (*.DOC) and VIEW-KRX.EXE; that folder is drive A:. An M anywhere\n"
     "on the command line selects the monochrome colours. However the run ends, every\n"
     "command that failed is named on standard error, each failure on a line of its\n"
-    "own, before the line of the failure that ended the run.\n";
+    "own, before the line of the failure that ended the run. After a success, a line\n"
+    "on standard output is the shell command that starts the program in DOSBox.\n";
 
 constexpr const char* kSettings =
-    "  KRX_DRIVE_<L>=<folder>   mounts drive L: on a host folder; C: is otherwise\n"
-    "                           ${XDG_DATA_HOME:-~/.local/share}/krx/drive_c\n"
+    "  KRX_DRIVE_<L>=<folder>   mounts drive L: on a host folder (for C:, see Drives)\n"
     "  KRX_SET_<NAME>=<value>   sets DOS variable NAME (empty: unsets it), e.g.\n"
     "                           KRX_SET_COMSPEC=C:\\DOS\\COMMAND.COM\n"
     "  KRX_PRINTER=<file>       printed guides are appended to the file;\n"
@@ -42,7 +42,8 @@ constexpr const char* kExitStatuses =
     "  3      the command interpreter could not be started (the DOS path looked for\n"
     "         and its host path, or the command line too long, on standard error)\n"
     "  4      a file-system operation was refused (named on standard error, with its\n"
-    "         host path, or the KRX_DRIVE_<L> of a drive that cannot be used)\n"
+    "         host path, or for a drive that cannot be used the setting that mounts\n"
+    "         it: its KRX_DRIVE_<L>, or the DOSBox configuration file and line)\n"
     "  5      Esc at \"Check Printer - hit any key\" (the printer setting and why it\n"
     "         failed, with the command's last words, on standard error)\n"
     "  6      the installation ended, but an archive or a COPY failed (each failure\n"
@@ -64,15 +65,20 @@ std::string PrinterSetting() {
 int main(int argc, char** argv) {
   using namespace krx;
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const ProgramInfo program{
-      ProgramName(argv[0], "install"), "[M]", kDescription, kSettings, kKeys, kExitStatuses,
-      install::kExitFileSystemError};
-  const int status = RunProgram(program, args, [](Console& con, std::span<const std::string> tail) {
-    dos::DosWorld world(dos::HostSetupFromProcess());
-    install::Installer in(con, world);
-    in.commandTail = Utf8ToCp437(JoinArguments(tail));
-    in.openPrinter = [] { return dos::OpenPrinter(PrinterSetting()); };
-    return install::RunInstaller(in);
-  });
+  dos::DosWorld world(dos::HostSetupFromProcess());
+  const ProgramInfo program{ProgramName(argv[0], "install"),
+                            "[M]",
+                            kDescription + ("\n" + dos::DrivesSection(world)),
+                            kSettings,
+                            kKeys,
+                            kExitStatuses,
+                            install::kExitFileSystemError};
+  const int status =
+      RunProgram(program, args, [&world](Console& con, std::span<const std::string> tail) {
+        install::Installer in(con, world);
+        in.commandTail = Utf8ToCp437(JoinArguments(tail));
+        in.openPrinter = [] { return dos::OpenPrinter(PrinterSetting()); };
+        return install::RunInstaller(in);
+      });
   return status;
 }

@@ -1,7 +1,9 @@
 // The installer's main sequence: start-up, the target-directory loop, the package loop, and the
-// one place where every way the run ends becomes its exit status.
+// one place where every way the run ends becomes its exit status (and, after a success, the line
+// that tells how to start the installed program in DOSBox).
 #include <algorithm>
 
+#include "base/ascii_upper.h"
 #include "base/cp437.h"
 #include "console/console.h"
 #include "install/detail/steps.h"
@@ -96,8 +98,8 @@ ProgramEnding Ending(Installer& in) {
   try {
     return RunMainSequence(in);
   } catch (const ProgramEnd& end) {
-    if (end.message.empty()) return ProgramEnding{end.status, {}};
-    return ProgramEnding{end.status, {end.message}};
+    if (end.message.empty()) return ProgramEnding{.status = end.status};
+    return ProgramEnding{.status = end.status, .messages = {end.message}};
   } catch (const dos::DosError& failure) {
     return ProgramEnding{kExitFileSystemError, {failure.Describe(Cp437ToUtf8(failure.dosPath()))}};
   } catch (const Interrupted& stop) {
@@ -119,6 +121,10 @@ ProgramEnding RunInstaller(Installer& in) {
   }
   lines.insert(lines.end(), ending.messages.begin(), ending.messages.end());
   ending.messages = std::move(lines);
+  // The success box has left the target current and named what to type there.
+  if (ending.status == kExitNormal) {
+    ending.output = {in.dos.DosBoxStartLine(AsciiUpper(in.state.runName))};
+  }
   return ending;
 }
 

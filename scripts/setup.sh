@@ -18,10 +18,11 @@ esac
 
 build_packages=(cmake ninja-build g++ pkg-config libncurses-dev libarchive-dev)
 # dpkg-dev and lintian: the Debian package's test; dosbox and the CUPS packages: the end-to-end
-# tests that run the installed suite in DOSBox and print through a scheduler of their own; git,
-# python3, less and time: the format check and the benchmarks.
+# tests that run the installed suite in DOSBox and print through a scheduler of their own; strace:
+# the tests that watch the order of unpacking's system calls and make them fail; git, python3,
+# less and time: the format check and the benchmarks.
 test_packages=(libgtest-dev libvterm-dev zip unzip p7zip-full jlha-utils groff-base clang clang-format
-  dpkg-dev lintian dosbox cups-daemon cups-client cups-bsd git python3 less time)
+  dpkg-dev lintian dosbox cups-daemon cups-client cups-bsd strace git python3 less time)
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

@@ -70,7 +70,8 @@ struct Extraction {
   bool replace;
   CommandRun& run;
   int unpacked = 0;
-  std::string lastName;  // of the entry read last, to say where the archive is damaged
+  std::string lastName;              // of the entry read last, to say where the archive is damaged
+  std::vector<std::string> waiting;  // the names of the files waiting in the writer
 };
 
 enum class Next { kGoOn, kStop };
@@ -112,6 +113,17 @@ void ReportPlaceError(Extraction& x, std::string_view what, std::string_view nam
   } else {
     Report(x, what, name, error.message(), SystemWords(error));
   }
+}
+
+// Gives the files written so far their names; those that cannot have them are reported.
+void PlaceWaiting(Extraction& x) {
+  const std::vector<std::error_code> placed = x.writer.PlaceWaiting();
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    if (!placed[i]) continue;
+    --x.unpacked;
+    Report(x, kCannotWrite, x.waiting[i], placed[i].message(), SystemWords(placed[i]));
+  }
+  x.waiting.clear();
 }
 
 void MakeFolder(Extraction& x, const std::vector<std::string>& parts, std::string_view name) {
@@ -168,10 +180,14 @@ Next UnpackFile(Extraction& x, archive_entry* entry, const std::vector<std::stri
     if (file.Write(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
     if (x.run.progress) x.run.progress();
   }
-  const std::error_code error = file.Commit(ifExists, dos::Flush::kWithCommand);
+  // The file takes its name with the others of its batch, once their data is on the disk; its
+  // line shows now, as it has been written.
+  const std::error_code error = file.Commit(ifExists, dos::Flush::kWithOthers);
   if (!error) {
     ++x.unpacked;
+    x.waiting.emplace_back(name);
     x.run.Show(std::string(kUnpacked) + std::string(name));
+    if (x.writer.ManyWaiting()) PlaceWaiting(x);
   } else if (error == std::errc::file_exists && !x.replace) {
     ReportKept(x, name);
   } else {
@@ -221,7 +237,7 @@ void ExtractArchive(CommandRun& run, SfxArchive& archive, dos::Writer& writer,
     run.FailWith(kPathNotFound, target.DosPath());
     return;
   }
-  Extraction x{archive.reader.get(), *archive.source, writer, replace, run, 0, {}};
+  Extraction x{archive.reader.get(), *archive.source, writer, replace, run, 0, {}, {}};
   bool damaged = false;
   for (;;) {
     archive_entry* entry = nullptr;
@@ -234,6 +250,7 @@ void ExtractArchive(CommandRun& run, SfxArchive& archive, dos::Writer& writer,
     }
     if (UnpackEntry(x, entry) == Next::kStop) break;
   }
+  PlaceWaiting(x);
   if (archive.endMissing && !damaged) {
     run.Fail(std::string(kArchiveDamaged) + std::string(kEndMissing), run.command, kEndMissing);
   }

@@ -144,13 +144,14 @@ int RunProgram(const ProgramInfo& program, std::span<const std::string> words,
   try {
     ending = run(con, line.arguments);
   } catch (const Interrupted& stop) {
-    ending = ProgramEnding{128 + stop.signal, {}};
+    ending = ProgramEnding{.status = 128 + stop.signal};
   } catch (const std::exception& failure) {
-    ending = ProgramEnding{program.failureStatus, {failure.what()}};
+    ending = ProgramEnding{.status = program.failureStatus, .messages = {failure.what()}};
   }
   backend->Close(con.screen);
   for (const std::string& message : ending.messages)
     std::cerr << program.name << ": " << message << '\n';
+  for (const std::string& output : ending.output) std::cout << output << '\n';
   if (!StandardOutputWritten(program) && ending.status == 0) return kExitOutputError;
   return ending.status;
 }

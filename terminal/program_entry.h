@@ -61,10 +61,10 @@ std::string ProgramName(const char* path, std::string_view fallback);
 // message on standard error and kExitUsage, all without a terminal. Otherwise the terminal is
 // taken over (a one-line message on standard error and kExitTerminalUnusable when it cannot be),
 // `run` runs on it with the program's arguments, and the terminal is given back before the
-// ending's message is printed. Ctrl+C and the end signals give 128 + signal; an exception that
-// escapes `run` gives the failure status with its text as the message. Whatever was written on
-// standard output is checked at the end: a failed write is told on standard error and, when the
-// run had not failed already, gives kExitOutputError.
+// ending's messages and output lines are printed. Ctrl+C and the end signals give 128 + signal; an
+// exception that escapes `run` gives the failure status with its text as the message. Whatever was
+// written on standard output is checked at the end: a failed write is told on standard error and,
+// when the run had not failed already, gives kExitOutputError.
 int RunProgram(const ProgramInfo& program, std::span<const std::string> words,
                const std::function<ProgramEnding(Console&, std::span<const std::string>)>& run);
 

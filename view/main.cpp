@@ -15,7 +15,8 @@ constexpr const char* kDescription =
     "the monochrome colours.\n";
 
 constexpr const char* kSettings =
-    "  KRX_DRIVE_<L>=<folder>   mounts drive L: on a host folder, for DOS names\n";
+    "  KRX_DRIVE_<L>=<folder>   mounts drive L: on a host folder, for DOS names (for\n"
+    "                           C:, see Drives)\n";
 
 constexpr const char* kKeys =
     "  PgDn, Enter, space or any other key: next page; PgUp: previous page;\n"
@@ -32,14 +33,15 @@ constexpr const char* kExitStatuses =
 int main(int argc, char** argv) {
   using namespace krx;
   const std::vector<std::string> args(argv + 1, argv + argc);
+  const dos::HostSetup host = dos::HostSetupFromProcess();
   const ProgramInfo program{ProgramName(argv[0], "VIEW-KRX"),
                             "[FILE [/M]]",
-                            kDescription,
+                            kDescription + ("\n" + dos::DrivesSection(dos::DosWorld(host))),
                             kSettings,
                             kKeys,
                             kExitStatuses,
                             view::kExitNoFile};
-  return RunProgram(program, args, [](Console& con, std::span<const std::string> tail) {
-    return ProgramEnding{view::RunViewer(con, tail, dos::HostSetupFromProcess()), {}};
+  return RunProgram(program, args, [&host](Console& con, std::span<const std::string> tail) {
+    return ProgramEnding{.status = view::RunViewer(con, tail, host)};
   });
 }

@@ -44,6 +44,11 @@ class HostFolder {
   Result<std::shared_ptr<const ReadOnlyFile>> OpenFile(const std::string& name) const;
   // Makes a new file for writing, failing with EEXIST when the name is taken.
   Result<UniqueFd> CreateFile(const std::string& name, mode_t mode) const;
+  // Makes a new file for writing that has no name yet, so that it leaves nothing behind when the
+  // program ends before it is linked; an invalid descriptor where the system cannot make one.
+  UniqueFd CreateUnnamedFile(mode_t mode) const;
+  // Gives a file made by CreateUnnamedFile the name `name`; EEXIST when the name is taken.
+  std::error_code LinkUnnamedFile(int file, const std::string& name) const;
   std::error_code Remove(const std::string& name) const;
   // Gives `from` the name `to` in `target`; an existing `to` is replaced only when `replace` is
   // set, and otherwise the rename fails with EEXIST.
@@ -51,6 +56,8 @@ class HostFolder {
                          bool replace) const;
   // Flushes everything written to the folder's file system to the disk.
   std::error_code SyncFileSystem() const;
+  // The file system the folder is on; 0 when it cannot be told.
+  dev_t Device() const;
 
  private:
   explicit HostFolder(UniqueFd fd) : fd_(std::move(fd)) {}

@@ -1,16 +1,19 @@
-// Writing on a host drive: each new file through a temporary name in its final folder, renamed
-// into place only when complete, and files and folders unpacked below one folder level by level.
+// Writing on a host drive: each new file written without a name (or under a temporary one) in its
+// final folder and given its name only once its data is on the disk, and files and folders
+// unpacked below one folder level by level.
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "base/unique_fd.h"
@@ -21,13 +24,45 @@
 
 namespace krx::dos {
 
-// A new file on a host folder, written under a temporary name in its final folder.
+// Files written whole that wait for their names, in the order they were committed, until their
+// writer places them all after one flush.
+struct WaitingFiles {
+  struct File {
+    std::shared_ptr<const HostFolder> folder;
+    UniqueFd file;          // kept open while the file has no name at all
+    std::string temporary;  // its temporary name; empty for a file without a name
+    std::string name;
+    bool replace = false;
+  };
+  std::vector<File> files;
+  // Their names, each as the folder's key and the name joined with '/'.
+  std::unordered_set<std::string> names;
+  uint64_t bytes = 0;
+  // How many more files without a name may be kept open, within the limit on open files.
+  size_t openRoom = 0;
+};
+
+// Gives a waiting file its name, replacing what has it when `replace` is set; the file's data
+// must be on the disk already. On failure the file is removed.
+std::error_code GiveName(WaitingFiles::File& file);
+
+// A new file on a host folder, written without a name where the system can make one (then a
+// program killed on the way leaves nothing behind), otherwise under a hidden temporary name in
+// its final folder.
 class AtomicFile : public NewFile {
  public:
-  // Opens a temporary file in `folder` that takes the name `name` on Commit. Check error().
-  AtomicFile(std::shared_ptr<const HostFolder> folder, std::string name);
-  // The same in a folder that was to be opened: one that could not be makes a file that has
-  // failed with the folder's error.
+  // What has the file's name before it is written.
+  struct Before {
+    std::optional<struct stat> status;  // a file or folder on the disk
+    bool waiting = false;               // a file of the same writer, waiting for its name
+  };
+
+  // Opens a file in `folder` that takes the name `name` on Commit; committed with
+  // Flush::kWithOthers, it waits in `waiting` under the name `waitingKey`. Check error().
+  AtomicFile(std::shared_ptr<const HostFolder> folder, std::string name, Before before,
+             WaitingFiles* waiting, std::string waitingKey);
+  // The same in a folder that was to be opened, looking at what has the name itself: one that
+  // could not be opened makes a file that has failed with the folder's error.
   AtomicFile(Result<HostFolder> folder, std::string name);
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -54,11 +89,17 @@ class AtomicFile : public NewFile {
 
   std::shared_ptr<const HostFolder> folder_;
   std::string name_;
-  std::string temporary_;  // empty once removed or committed
+  Before before_;
+  WaitingFiles* waiting_ = nullptr;
+  std::string waitingKey_;
+  bool unnamed_ = false;
+  std::string temporary_;  // empty once removed or committed, and for a file without a name
   UniqueFd file_;
   std::error_code error_;
   std::optional<mode_t> mode_;
   std::optional<timespec> modified_;
+  uint64_t written_ = 0;
+  uint64_t writebackFrom_ = 0;  // where the writeback not yet started begins
 };
 
 // Writing below one folder of a host drive. Folders are listed once and the listings kept up to
@@ -72,6 +113,9 @@ class HostWriter : public Writer {
   std::error_code MakeFolder(const std::vector<std::string>& parts) override;
   Result<std::unique_ptr<NewFile>> CreateFile(const std::vector<std::string>& parts,
                                               IfExists ifExists) override;
+  bool ManyWaiting() const override;
+  std::vector<std::error_code> PlaceWaiting() override;
+  ~HostWriter() override;
 
  private:
   // An open folder below the target: its host names below the target and its listing.
@@ -86,6 +130,7 @@ class HostWriter : public Writer {
     std::string hostName;
     bool exists = false;
     struct stat status {};
+    bool waiting = false;  // a file of this writer waits for that name
   };
 
   Step Look(const Folder& folder, const std::string& part) const;
@@ -101,6 +146,7 @@ class HostWriter : public Writer {
   std::map<std::string, FolderListing> listings_;
   std::map<std::string, std::shared_ptr<HostFolder>> open_;  // folders kept open for reuse
   std::error_code openError_;  // why the writer's own folder could not be opened
+  WaitingFiles waiting_;
 };
 
 }  // namespace krx::dos

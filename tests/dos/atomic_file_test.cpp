@@ -10,16 +10,24 @@
 namespace krx::dos {
 namespace {
 
+// A new file is written without a name (nothing to leave behind if the program is killed); one
+// that replaces another under a hidden temporary name, to be renamed over it.
 TEST_F(DosTest, NothingAppearsUnderTheTargetNameBeforeCommit) {
-  {
-    AtomicFile file(HostFolder::Open(c), "OUT.BIN");
-    ASSERT_EQ(file.Write(std::string("\0\x01\xFF", 3)), std::error_code());
-    EXPECT_FALSE(fs::exists(c / "OUT.BIN"));
-    EXPECT_EQ(test::TemporaryFilesBelow(c).size(), 1u);
-    ASSERT_EQ(file.Commit(IfExists::kKeep), std::error_code());
+  for (const bool replacing : {false, true}) {
+    SCOPED_TRACE(replacing);
+    fs::remove(c / "OUT.BIN");
+    if (replacing) File("OUT.BIN", "old");
+    {
+      AtomicFile file(HostFolder::Open(c), "OUT.BIN");
+      ASSERT_EQ(file.Write(std::string("\0\x01\xFF", 3)), std::error_code());
+      EXPECT_EQ(Read(c / "OUT.BIN"), replacing ? "old" : "");
+      EXPECT_EQ(fs::exists(c / "OUT.BIN"), replacing);
+      EXPECT_EQ(test::TemporaryFilesBelow(c).size(), replacing ? 1u : 0u);
+      ASSERT_EQ(file.Commit(IfExists::kReplace), std::error_code());
+    }
+    EXPECT_EQ(Read(c / "OUT.BIN"), std::string("\0\x01\xFF", 3));
+    EXPECT_EQ(test::TemporaryFilesBelow(c), std::vector<std::string>{});
   }
-  EXPECT_EQ(Read(c / "OUT.BIN"), std::string("\0\x01\xFF", 3));
-  EXPECT_EQ(test::TemporaryFilesBelow(c), std::vector<std::string>{});
 }
 
 TEST_F(DosTest, AnUncommittedFileIsRemoved) {

@@ -45,7 +45,9 @@ TEST(DosBoxConfigTest, TheLastMountOfCInAutoexecIsDriveC) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<DosBoxDriveC> driveC = ParseDosBoxDriveC(c.text, kConfig, "/home/u");
+    const DosBoxConfigResult found = ParseDosBoxDriveC(c.text, kConfig, "/home/u");
+    EXPECT_EQ(found.refusal, "");
+    const std::optional<DosBoxDriveC>& driveC = found.driveC;
     ASSERT_EQ(driveC.has_value(), c.folder.has_value());
     if (!driveC) continue;
     EXPECT_EQ(driveC->folder, fs::path(*c.folder));
@@ -67,12 +69,9 @@ TEST(DosBoxConfigTest, AMountOfCThatCannotBeFollowedNamesTheFileAndLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    try {
-      ParseDosBoxDriveC(c.text, kConfig, c.home);
-      ADD_FAILURE() << "no error";
-    } catch (const DosBoxConfigError& error) {
-      EXPECT_EQ(std::string(error.what()).find(kConfig.string() + c.message), 0u) << error.what();
-    }
+    const DosBoxConfigResult found = ParseDosBoxDriveC(c.text, kConfig, c.home);
+    EXPECT_FALSE(found.driveC);
+    EXPECT_EQ(found.refusal.find(kConfig.string() + c.message), 0u) << found.refusal;
   }
 }
 
@@ -118,34 +117,33 @@ TEST(DosBoxConfigTest, TheNewestVersionOfTheOldConfigurationComesFirst) {
   EXPECT_EQ(DosBoxConfigCandidates(fake.Host("/xdg"))[1], "/xdg/dosbox/dosbox-staging.conf");
 }
 
-TEST(DosBoxConfigTest, TheFirstConfigurationPresentIsTheOneRead) {
+TEST(DosBoxConfigTest, TheFirstConfigurationThatMountsCIsTheOneFollowed) {
   const std::string mountsA = "[autoexec]\nmount c /a\n";
   const std::string mountsB = "[autoexec]\nmount c /b\n";
   const fs::path old = "/home/u/.dosbox/dosbox-0.74-3.conf";
   const fs::path staging = "/home/u/.config/dosbox/dosbox-staging.conf";
 
   FakeHost both{{{old, mountsA}, {staging, mountsB}}};
-  EXPECT_EQ(FindDosBoxDriveC(both.Host())->folder, "/a");
+  EXPECT_EQ(FindDosBoxDriveC(both.Host()).driveC->folder, "/a");
 
   FakeHost stagingOnly{{{staging, mountsB}}};
-  const std::optional<DosBoxDriveC> driveC = FindDosBoxDriveC(stagingOnly.Host());
+  const std::optional<DosBoxDriveC> driveC = FindDosBoxDriveC(stagingOnly.Host()).driveC;
   ASSERT_TRUE(driveC);
   EXPECT_EQ(driveC->folder, "/b");
   EXPECT_EQ(driveC->configFile, staging);
 
-  // The configuration read mounts no C:; the next one is not read in its place.
+  // A configuration that mounts no C: (as DOSBox writes one on its first start) leaves it to the
+  // next.
   FakeHost firstMountsNone{{{old, "[autoexec]\n"}, {staging, mountsB}}};
-  EXPECT_FALSE(FindDosBoxDriveC(firstMountsNone.Host()));
+  EXPECT_EQ(FindDosBoxDriveC(firstMountsNone.Host()).driveC->folder, "/b");
+  FakeHost noneMounts{{{old, "[autoexec]\n"}, {staging, "[autoexec]\nmount d /d\n"}}};
+  EXPECT_FALSE(FindDosBoxDriveC(noneMounts.Host()).driveC);
 
-  EXPECT_FALSE(FindDosBoxDriveC(FakeHost{}.Host()));
+  EXPECT_FALSE(FindDosBoxDriveC(FakeHost{}.Host()).driveC);
 
   FakeHost unreadable{{{old, std::nullopt}, {staging, mountsB}}};
-  try {
-    FindDosBoxDriveC(unreadable.Host());
-    ADD_FAILURE() << "no error";
-  } catch (const DosBoxConfigError& error) {
-    EXPECT_EQ(std::string(error.what()), old.string() + ": cannot be read: Permission denied");
-  }
+  EXPECT_EQ(FindDosBoxDriveC(unreadable.Host()).refusal,
+            old.string() + ": cannot be read: Permission denied");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The demo kit installed whole in a real terminal, then run in a real DOSBox without a display:
-// every installed program and both launchers, each line the programs print read back from files
-// written inside DOSBox.
+// The demo kit installed in a real terminal, then run in a real DOSBox without a display: every
+// installed program and both launchers, and the start line the installer ends with, each line the
+// programs print read back from files written inside DOSBox.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,24 @@ namespace fs = std::filesystem;
 constexpr auto kDosBoxDeadline = 60s;
 // Where the test's batch files and the programs' output live on C:.
 constexpr std::string_view kTestFolder = "KRXTEST";
+
+// What DOSBox needs to run here: no display, no sound, as fast as it goes.
+constexpr std::string_view kQuietSettings =
+    "[sdl]\nfullscreen=false\n"
+    "[cpu]\ncycles=max\n"
+    "[mixer]\nnosound=true\n"
+    "[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n"
+    "[sblaster]\nsbtype=none\n"
+    "[gus]\ngus=false\n"
+    "[midi]\nmpu401=none\nmididevice=none\n";
+
+// DOSBox's environment: HOME, where it reads the user's configuration, and no display.
+std::map<std::string, std::string> DosBoxEnvironment(const fs::path& home) {
+  return {{"HOME", home.string()},
+          {"SDL_VIDEODRIVER", "dummy"},
+          {"SDL_AUDIODRIVER", "dummy"},
+          {"DISPLAY", ""}};
+}
 
 fs::path DemoDistribution() {
   return ProgramPath("install").parent_path().parent_path() / "demo" / "dist";
@@ -101,30 +120,19 @@ class DosBoxRun : public ::testing::Test {
     fs::create_directory(driveC.path());
   }
 
-  // DOSBox on its own configuration: no display, no sound, as fast as it goes, C: mounted on
-  // the folder installed into, the batch file run and DOSBox left.
+  // DOSBox on its own configuration: C: mounted on the folder installed into, the batch file run
+  // and DOSBox left.
   HostRun RunDosBox(std::string_view batchFile) {
     const fs::path config = scratch / "dosbox.conf";
-    WriteFile(config,
-              "[sdl]\nfullscreen=false\n"
-              "[cpu]\ncycles=max\n"
-              "[mixer]\nnosound=true\n"
-              "[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n"
-              "[sblaster]\nsbtype=none\n"
-              "[gus]\ngus=false\n"
-              "[midi]\nmpu401=none\nmididevice=none\n"
-              "[autoexec]\n"
-              "mount c \"" +
-                  driveC.path().string() + "\"\nc:\ncall " + std::string(batchFile) + "\nexit\n");
-    HostCommand command;
-    command.argv = {dosbox->string(), "-conf", config.string()};
+    WriteFile(config, std::string(kQuietSettings) + "[autoexec]\nmount c \"" +
+                          driveC.path().string() + "\"\nc:\ncall " + std::string(batchFile) +
+                          "\nexit\n");
     // DOSBox writes a configuration of its own into HOME on its first start.
-    command.env = {{"HOME", (scratch / "home").string()},
-                   {"SDL_VIDEODRIVER", "dummy"},
-                   {"SDL_AUDIODRIVER", "dummy"},
-                   {"DISPLAY", ""}};
     fs::create_directory(scratch / "home");
-    return RunHostProgram(command, kDosBoxDeadline);
+    return RunHostProgram(
+        HostCommand{
+            {dosbox->string(), "-conf", config.string()}, DosBoxEnvironment(scratch / "home"), {}},
+        kDosBoxDeadline);
   }
 
   fs::path TestFile(std::string_view name) const { return driveC / kTestFolder / name; }
@@ -206,6 +214,68 @@ TEST_F(DosBoxRun, EveryInstalledProgramAndBothLaunchersRun) {
   EXPECT_TRUE(RanWith(launched[5], "JR-KRX", " /B W1AW"));
   EXPECT_TRUE(RanWith(launched[6], "BUCKTSR", " /U"));
   EXPECT_EQ(launched[7], "JR.BAT returned");
+}
+
+// The line a success ends with, pasted into a shell: the user's DOSBox starts in the target and
+// runs the program there, whether C: is the folder the user's DOSBox configuration mounts or one
+// the line mounts itself. A batch file stands in for the interactive program: it runs the
+// program, writing its line beside it, and leaves DOSBox.
+TEST_F(DosBoxRun, TheStartLineRunsTheProgramWhereItWasInstalled) {
+  const struct {
+    const char* name;
+    bool configMountsC;
+    const char* folder;  // with blanks and shell characters
+  } cases[] = {{"C: from the DOSBox configuration", true, "my dos games"},
+               {"C: from KRX_DRIVE_C", false, "it's $HOME & more"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir home;
+    const fs::path folder = scratch / c.folder;
+    fs::create_directory(folder);
+    WriteFile(home / ".dosbox" / "dosbox-0.74-3.conf",
+              std::string(kQuietSettings) + "[autoexec]\n" +
+                  (c.configMountsC ? "mount c \"" + folder.string() + "\"\n" : ""));
+
+    PtyOptions options = InstallerOptions(dist.path(), folder, {{"HOME", home.path().string()}});
+    if (c.configMountsC) options.env.erase("KRX_DRIVE_C");
+    PtyScreen pty(options);
+    ASSERT_TRUE(KeepDefaultTarget(pty));
+    for (const auto& [row, text, key] : {
+             std::tuple{21, "MAKE NEW DIRECTORY (Y/N)?", "Y"},
+             {10, "Do you want to install LOG-KRX (Y/N)?", "Y"},
+             {25, "HIT ANY KEY", "x"},
+             {10, "Are you using the SAM callsign database program (Y/N)?", "N"},
+             {10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N"},
+             {10, "Do you want to install JR-KRX (Y/N)?", "N"},
+             {10, "Do you want to install RIG-KRX (Y/N)?", "N"},
+             {10, "Do you want to install REGISTERED USER utilities (Y/N)?", "N"},
+             {24, "PRINT user's guides (Y/N)?", "N"},
+         }) {
+      ASSERT_TRUE(Answer(pty, row, text, key));
+    }
+    ASSERT_EQ(pty.WaitExit(), 0) << pty.Dump();
+
+    const std::vector<std::string> output = LinesOf(pty.Output());
+    ASSERT_FALSE(output.empty());
+    std::string line = output.back();
+    EXPECT_EQ(line.find("-c 'mount c "), c.configMountsC ? std::string::npos : 7u) << line;
+    const std::string program = " -c 'LOG-KRX'";
+    ASSERT_TRUE(line.starts_with("dosbox ") && line.ends_with(program)) << line;
+    line.replace(line.size() - program.size(), program.size(), " -c 'KRXRUN'");
+    WriteFile(folder / "LOG-KRX" / "KRXRUN.BAT",
+              DosLines({"@ECHO OFF", "LOG-KRX /CALL Q0KRX > STARTED.TXT", "EXIT"}));
+
+    HostCommand shell{{"/bin/sh", "-c", line}, DosBoxEnvironment(home.path()), {}};
+    shell.env["PATH"] = dosbox->parent_path().string() + ":/usr/bin:/bin";
+    const HostRun run = RunHostProgram(shell, kDosBoxDeadline);
+    ASSERT_TRUE(run.status.has_value())
+        << "DOSBox still ran after " << kDosBoxDeadline.count() << " s:\n"
+        << run.output;
+    EXPECT_EQ(*run.status, 0) << run.output;
+    const std::vector<std::string> started = LinesOf(ReadFile(folder / "LOG-KRX" / "STARTED.TXT"));
+    ASSERT_EQ(started.size(), 1u) << line << "\n" << run.output;
+    EXPECT_TRUE(RanWith(started[0], "LOG-KRX", " /CALL Q0KRX"));
+  }
 }
 
 }  // namespace

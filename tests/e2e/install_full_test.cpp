@@ -121,6 +121,10 @@ TEST_F(InstallFull, FromTheTitleToTheSuccessBox) {
   EXPECT_EQ(then->first, first->first + 1);
   EXPECT_TRUE(pty.Find("when you want to run LOG-KRX, you must be in")) << pty.Dump();
   EXPECT_GT(pty.Cursor().row, then->first);
+  // Below it, how to start the program in DOSBox, with C: mounted where it was installed.
+  EXPECT_TRUE(pty.Output().ends_with("\r\ndosbox -c 'mount c \"" + driveC.path().string() +
+                                     "\"' -c 'c:' -c 'cd \\LOG-KRX' -c 'LOG-KRX'\r\n"))
+      << pty.Dump();
   // The printing box stays where the Installed box was.
   EXPECT_TRUE(pty.Find("Printing " + guides[0] + "...  (Hit <Esc> to QUIT)")) << pty.Dump();
   EXPECT_FALSE(pty.Find(" Installed ")) << pty.Dump();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# What --help, the manual pages and the README say about each program's options, settings and
-# exit statuses agrees, and every exit status the code defines is among them.
+# What --help, the manual pages and the README say about each program's options, settings, exit
+# statuses and the files drive C: is found from agrees, and every exit status the code defines is
+# among them.
 #
 #   documents_agree_test.sh <folder of the built programs> <source folder> <folder of the built
 #                           manual pages>
@@ -74,6 +75,18 @@ check() {
   for name in $help_settings; do
     grep -qF "\`$name=" <<<"$readme" || fail "$program: setting $name missing from the README"
   done
+
+  # The files C: is found from, as --help lists them, in the manual page's FILES and the README.
+  local help_files page_files file
+  help_files="$(section "DOSBox configuration mounts as C:, from the first of these files that does so:" \
+    '^[^ ]' <<<"$help" | awk '{print $1}')
+$(grep -oE '\$\{XDG_DATA_HOME[^ ,]*' <<<"$help" | sort -u)"
+  page_files="$(section 'FILES' '^[A-Z]' <<<"$page")"
+  [ "$(wc -l <<<"$help_files")" -ge 4 ] || fail "$program --help does not say how C: is found"
+  while read -r file; do
+    grep -qF "$file" <<<"$page_files" || fail "$program: $file missing from the manual's FILES"
+    grep -qF "\`$file" <<<"$readme" || fail "$program: $file missing from the README"
+  done <<<"$help_files"
 }
 
 # The installer is built as bin/install and documented under its installed name.

@@ -157,6 +157,44 @@ TEST_F(SelfExtractingTest, NamesUnpackedEarlierInTheRunAreMatchedWithoutCase) {
   }
 }
 
+// Files wait for their names until the archive's end, yet a later entry meets them as if they
+// had them: a folder of a file's name cannot be made, and a file of a file's name replaces it
+// only with -o.
+TEST_F(SelfExtractingTest, ALaterEntryMeetsTheFilesWrittenBeforeIt) {
+  Distribute("LATER.EXE",
+             MakeSfx(Layout::kZip,
+                     {{"A.TXT", "file"}, {"a.txt/B.TXT", "below a file"}, {"A.TXT", "again"}}));
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace);
+    fs::remove_all(Target());
+    MakeTarget();
+
+    const CommandResult result =
+        Run(replace ? "LATER.EXE C:\\LOG-KRX -o" : "LATER.EXE C:\\LOG-KRX");
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(HasLine(result.lines, "  Cannot write a.txt\\B.TXT - Not a directory"))
+        << ::testing::PrintToString(result.lines);
+    EXPECT_EQ(HasLine(result.lines, "  A.TXT exists - not replaced"), !replace);
+    EXPECT_EQ(TreeOf(Target()), std::vector<std::string>{"A.TXT"});
+    EXPECT_EQ(ReadFile(Target() / "A.TXT"), replace ? "again" : "file");
+  }
+}
+
+// A run that was killed leaves its hidden temporary files; the next run into the same folders
+// removes them.
+TEST_F(SelfExtractingTest, TemporaryFilesAKilledRunLeftAreRemoved) {
+  PackageArchive();
+  WriteFile(Target() / ".krx-tmp-Ab3dE9", "half a file");
+  WriteFile(Target() / "SUB" / ".krx-tmp-X0y1Z2", "");
+  WriteFile(Target() / ".hidden", "the user's own");
+
+  EXPECT_EQ(Run("LOGKRX.EXE C:\\LOG-KRX").status, 0);
+
+  EXPECT_EQ(TreeOf(Target()),
+            (std::vector<std::string>{".hidden", "LOG-KRX.EXE", "SUB", "SUB/README.TXT"}));
+}
+
 TEST_F(SelfExtractingTest, HostileEntryNamesAreRefusedAndTheRestUnpacked) {
   const std::string absolute = (outside / "EVIL.TXT").string();
   // The ZIP reader shows a name's backslashes as slashes.
