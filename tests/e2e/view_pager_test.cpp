@@ -1,6 +1,7 @@
 // VIEW-KRX in a real pseudo-terminal: the pages, moves, find, help and the ways out as a user
 // sees them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <string>
@@ -188,6 +189,15 @@ TEST_F(ViewPager, AfterDoubleDashAnOptionsNameIsAFileName) {
   EXPECT_EQ(pty.Attr(1, 1), 7) << "the /M after -- was not taken";
   pty.Press(tty::Esc);
   EXPECT_EQ(pty.WaitExit(), 0);
+}
+
+// A FIFO named to the viewer is there but cannot be paged through: the viewer says so and ends at
+// once, instead of waiting for a writer that never comes.
+TEST_F(ViewPager, AFifoCannotBeReadAndDoesNotHang) {
+  ASSERT_EQ(mkfifo((dir() / "pipe").c_str(), 0600), 0);
+  PtyScreen pty(Options({"pipe"}));
+  EXPECT_EQ(pty.WaitExit(), 1) << pty.Dump();
+  EXPECT_TRUE(pty.Find("pipe CANNOT BE READ!")) << pty.Dump();
 }
 
 // A terminal without an alternate screen keeps the message where it was drawn, and the padding
