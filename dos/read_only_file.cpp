@@ -37,16 +37,22 @@ size_t ReadOnlyFile::ReadAt(int64_t offset, std::span<char> out) const {
 }
 
 std::shared_ptr<const ReadOnlyFile> OpenHostFile(const std::filesystem::path& path) {
-  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!fd.valid()) return nullptr;
+  // Without O_NONBLOCK, opening a FIFO that took the file's place would wait for a writer; on a
+  // regular file the flag changes nothing.
+  UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  struct stat info {};
+  if (!fd.valid() || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
   return std::make_shared<const ReadOnlyFile>(std::move(fd));
 }
 
 std::optional<std::shared_ptr<const ReadOnlyFile>> FindTypedHostFile(const HostSetup& host,
                                                                      std::string_view typed) {
+  if (typed.empty()) return std::nullopt;
   const std::filesystem::path path = host.currentDirectory / typed;
   std::error_code error;
-  if (typed.empty() || !std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status) || std::filesystem::is_directory(status))
+    return std::nullopt;
   return OpenHostFile(path);
 }
 

@@ -37,12 +37,13 @@ class ReadOnlyFile {
 
 struct HostSetup;
 
-// Opens a host file for reading; null when it cannot be opened.
+// Opens a regular host file for reading, never waiting; null when it cannot be opened or is no
+// regular file (a FIFO, a socket, a device).
 std::shared_ptr<const ReadOnlyFile> OpenHostFile(const std::filesystem::path& path);
 
 // The host file a name typed by the user (UTF-8, relative to the host's current directory) names
-// exactly as typed: nullopt when no regular file has that name; otherwise the file opened, or
-// null when it is there but cannot be opened.
+// exactly as typed: nullopt when nothing but a folder has that name; otherwise the file opened,
+// or null when it is there but cannot be read (no permission, or no regular file).
 std::optional<std::shared_ptr<const ReadOnlyFile>> FindTypedHostFile(const HostSetup& host,
                                                                      std::string_view typed);
 

@@ -1,5 +1,6 @@
 // install: sets the KRX suite up from its distribution folder through full-screen dialogs.
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ constexpr const char* kExitStatuses =
     "  6      the installation ended, but an archive or a COPY failed (each failure\n"
     "         of each failed command named on standard error)\n";
 
-std::string JoinArguments(const std::vector<std::string>& args) {
+std::string JoinArguments(std::span<const std::string> args) {
   std::string tail;
   for (const std::string& arg : args) tail += (tail.empty() ? "" : " ") + arg;
   return tail;
@@ -72,11 +73,12 @@ int main(int argc, char** argv) {
                             kKeys,
                             kExitStatuses,
                             install::kExitFileSystemError};
-  const int status = RunProgram(program, args, [&args, &world](Console& con) {
-    install::Installer in(con, world);
-    in.commandTail = Utf8ToCp437(JoinArguments(args));
-    in.openPrinter = [] { return dos::OpenPrinter(PrinterSetting()); };
-    return install::RunInstaller(in);
-  });
+  const int status =
+      RunProgram(program, args, [&world](Console& con, std::span<const std::string> tail) {
+        install::Installer in(con, world);
+        in.commandTail = Utf8ToCp437(JoinArguments(tail));
+        in.openPrinter = [] { return dos::OpenPrinter(PrinterSetting()); };
+        return install::RunInstaller(in);
+      });
   return status;
 }

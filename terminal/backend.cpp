@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -180,7 +181,18 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(std::string& error) {
   return backend;
 }
 
-TerminalBackend::TerminalBackend(::screen* term, ColourDepth depth) : term_(term), depth_(depth) {
+Nanos TerminalBackend::EscDelayOf(const char* setting) {
+  if (setting == nullptr) return kDefaultEscDelay;
+  char* end = nullptr;
+  errno = 0;
+  const long ms = std::strtol(setting, &end, 0);
+  if (end == setting || *end != '\0' || errno == ERANGE || ms < 0 || ms > INT_MAX)
+    return kDefaultEscDelay;
+  return std::chrono::milliseconds(ms);
+}
+
+TerminalBackend::TerminalBackend(::screen* term, ColourDepth depth)
+    : term_(term), depth_(depth), escDelay_(EscDelayOf(std::getenv("ESCDELAY"))) {
   const char* smcup = tigetstr("smcup");
   alternateScreen_ = smcup != nullptr && smcup != reinterpret_cast<const char*>(-1) && *smcup;
 }
@@ -296,7 +308,7 @@ void TerminalBackend::ReadKeysOrDevice(std::deque<PcKey>& buffer, Nanos timeout,
   const Nanos deadline = Now() + std::max(timeout, Nanos(0));
   for (bool first = true;; first = false) {
     AnswerSignals();
-    if (decoder_.Waiting() && Now() - lastByteTime_ >= kEscDelay) decoder_.EscTimeout();
+    if (decoder_.Waiting() && Now() - lastByteTime_ >= escDelay_) decoder_.EscTimeout();
     if (decoder_.Interrupted()) throw Interrupted{SIGINT};
     if (DeliverKeys(buffer)) return;
     const Nanos now = Now();
@@ -304,7 +316,7 @@ void TerminalBackend::ReadKeysOrDevice(std::deque<PcKey>& buffer, Nanos timeout,
     std::optional<Nanos> wait;
     if (!forever) wait = std::max(deadline - now, Nanos(0));
     if (decoder_.Waiting()) {
-      const Nanos escLeft = std::max(lastByteTime_ + kEscDelay - now, Nanos(0));
+      const Nanos escLeft = std::max(lastByteTime_ + escDelay_ - now, Nanos(0));
       wait = wait ? std::min(*wait, escLeft) : escLeft;
     }
     if (WaitForInput(wait, fd, events)) return;

@@ -37,8 +37,14 @@ namespace krx {
 
 class TerminalBackend : public ConsoleBackend {
  public:
-  // How long a lone ESC waits for the rest of a sequence before it counts as the Esc key.
-  static constexpr Nanos kEscDelay = std::chrono::milliseconds(25);
+  // How long a lone ESC waits for the rest of a sequence before it counts as the Esc key, when
+  // ESCDELAY does not say: long enough for a sequence that a remote link splits.
+  static constexpr Nanos kDefaultEscDelay = std::chrono::milliseconds(100);
+
+  // The ESC delay that an ESCDELAY setting (null when unset) gives, read as ncurses reads it: a
+  // whole number of milliseconds, 0 or more, in C's notation (decimal, 0x hex, 0 octal); a
+  // setting that is not such a number in full is passed over for the default.
+  static Nanos EscDelayOf(const char* setting);
 
   // Takes over the terminal; nullptr with a one-line message in `error` when standard input or
   // output is not a terminal, the terminal is smaller than 80 x 25, or its type is unknown or
@@ -80,6 +86,7 @@ class TerminalBackend : public ConsoleBackend {
   ColourDepth depth_;
   bool alternateScreen_;
   KeyDecoder decoder_;
+  Nanos escDelay_;
   Nanos lastByteTime_{0};
   Screen latest_;  // the last screen given to Present
   Screen drawn_;   // what the terminal shows, when !redrawAll_

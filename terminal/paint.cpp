@@ -64,6 +64,16 @@ std::function<std::string(int)> ColourCapability(const char* name) {
   };
 }
 
+// A row that shows one colour and nothing on it: blanks, all in one attribute.
+bool BlankRow(const Screen& screen, int row) {
+  const uint8_t attr = screen.at(row, 1).attr;
+  for (int col = 1; col <= kScreenCols; ++col) {
+    const Cell& cell = screen.at(row, col);
+    if (cell.attr != attr || Cp437Glyph(cell.ch) != U' ') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TerminalStyle StyleOfAttr(uint8_t attr, ColourDepth depth) {
@@ -98,7 +108,7 @@ std::optional<RowSpan> RowsToKeep(const Screen& screen) {
   int first = 0;
   int last = 0;
   for (int row = 1; row <= kScreenRows; ++row) {
-    if (UsedColumns(screen, row) == 0) continue;
+    if (BlankRow(screen, row)) continue;
     if (first == 0) first = row;
     last = row;
   }

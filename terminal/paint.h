@@ -58,8 +58,10 @@ struct RowSpan {
   bool operator==(const RowSpan&) const = default;
 };
 
-// Leaves out blank grey-on-black rows at the top and bottom, but keeps rows down to the cursor so
-// that what is printed next comes below it; nullopt when the whole screen is blank.
+// Leaves out the blank rows at the top and bottom, those that show only blanks in one attribute
+// (the screen's background, whatever its colour), so that what the program drew takes no more
+// lines than it needs; but keeps rows down to the cursor so that what is printed next comes
+// below it. nullopt when every row is blank.
 std::optional<RowSpan> RowsToKeep(const Screen& screen);
 
 // The bytes that draw the kept rows from the terminal's cursor downwards, each row ended by a

@@ -38,8 +38,8 @@ struct HostFileArgument {
 };
 
 // The host file the arguments name exactly as typed (joined by blanks, less a last argument
-// "/M" in either case; relative to the host's current directory), when there is such a regular
-// file.
+// "/M" in either case; relative to the host's current directory), when something other than a
+// folder has that name (its file null when it cannot be read, as a FIFO cannot).
 std::optional<HostFileArgument> FindHostFileArgument(std::span<const std::string> args,
                                                      const dos::HostSetup& host);
 

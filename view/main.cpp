@@ -1,4 +1,5 @@
 // VIEW-KRX: shows one text file on the terminal, a page at a time, until Esc.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@ namespace {
 
 constexpr const char* kDescription =
     "Shows a text file 24 lines at a time. FILE is a host path, or else a DOS name\n"
-    "(found without regard to case); without it the name is asked for. /M selects\n"
-    "the monochrome colours.\n";
+    "(found without regard to case); without it the name is asked for and the answer\n"
+    "is taken the same way. A FIFO, socket or device cannot be read. /M selects the\n"
+    "monochrome colours.\n";
 
 constexpr const char* kSettings =
     "  KRX_DRIVE_<L>=<folder>   mounts drive L: on a host folder, for DOS names (for\n"
@@ -24,8 +26,8 @@ constexpr const char* kKeys =
 
 constexpr const char* kExitStatuses =
     "  0      Esc, or an empty name at the prompt\n"
-    "  1      the file was not found or cannot be read, or another failure (named on\n"
-    "         standard error)\n";
+    "  1      the file was not found or cannot be read (no permission, or no regular\n"
+    "         file), or another failure (named on standard error)\n";
 
 }  // namespace
 
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
                             kKeys,
                             kExitStatuses,
                             view::kExitNoFile};
-  return RunProgram(program, args, [&args, &host](Console& con) {
-    return ProgramEnding{.status = view::RunViewer(con, args, host)};
+  return RunProgram(program, args, [&host](Console& con, std::span<const std::string> tail) {
+    return ProgramEnding{.status = view::RunViewer(con, tail, host)};
   });
 }

@@ -141,9 +141,17 @@ int RunViewer(Console& con, std::span<const std::string> args, const dos::HostSe
     ExitViewer(con, "");
     return kExitOk;
   }
-  const std::string shownName = command.fileName.empty() ? state.fileName : command.shownName;
-  const std::optional<std::shared_ptr<const dos::ReadOnlyFile>> file =
-      hostFile ? hostFile->file : FindDosFile(host, state.fileName);
+  const bool asked = command.fileName.empty();
+  const std::string shownName = asked ? state.fileName : command.shownName;
+  // An answer at the prompt is taken as the command line is: a host file named as typed, or
+  // else a DOS name.
+  std::optional<std::shared_ptr<const dos::ReadOnlyFile>> file;
+  if (hostFile) {
+    file = hostFile->file;
+  } else {
+    if (asked) file = dos::FindTypedHostFile(host, Cp437ToUtf8(state.fileName));
+    if (!file) file = FindDosFile(host, state.fileName);
+  }
   if (!file) {
     ExitViewer(con, shownName + std::string(kNotFoundSuffix));
     return kExitNoFile;

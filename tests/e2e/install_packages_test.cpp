@@ -77,6 +77,40 @@ TEST_F(InstallPackagesTest, TwoPackagesWithTheSamLauncher) {
   EXPECT_FALSE(fs::exists(target / "JR.BAT"));
 }
 
+// In a terminal already full of earlier lines, the success box stays whole on the screen with
+// the shell's prompt below it: the kept screen leaves out the blank rows of the background above
+// and below what the program drew, so that it takes 23 rows and leaves room for the prompt and a
+// line the program writes after it.
+TEST_F(InstallPackagesTest, TheSuccessBoxStaysOnAFullTerminalWithThePromptBelow) {
+  fs::remove(dist / "RIGKRX.EXE");
+  PtyOptions options = Options();
+  options.argv = {"/bin/sh", "-c",
+                  "i=0; while [ $i -lt 30 ]; do echo earlier line $i; i=$((i + 1)); done; "
+                  "\"$0\"; status=$?; printf 'prompt$ '; exit $status",
+                  ProgramPath("install").string()};
+  PtyScreen pty(options);
+  ASSERT_TRUE(KeepDefaultTarget(pty));
+  ASSERT_TRUE(Answer(pty, 10, "Do you want to install LOG-KRX (Y/N)?", "Y"));
+  ASSERT_TRUE(Answer(pty, 25, "HIT ANY KEY", "x"));
+  ASSERT_TRUE(Answer(pty, 10, "Are you using the SAM callsign database program (Y/N)?", "N"));
+  ASSERT_TRUE(Answer(pty, 10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N"));
+  ASSERT_TRUE(Answer(pty, 24, "PRINT user's guides (Y/N)?", "N"));
+  EXPECT_EQ(pty.WaitExit(), 0);
+  ASSERT_TRUE(pty.WaitForText(pty.Rows(), "prompt$ ")) << pty.Dump();
+
+  const auto top = pty.Find(std::string(52, '\xDB'));
+  ASSERT_TRUE(top) << pty.Dump();
+  EXPECT_EQ(top->second, 15);
+  EXPECT_EQ(pty.Row(top->first + 2).substr(17, 44), "The installation was a success! From now on,")
+      << "the box's top row is not on the screen\n"
+      << pty.Dump();
+  // The last kept row is the Installed box's shadow; below it comes what follows the program.
+  const int last = top->first + 22;
+  ASSERT_LT(last, pty.Rows()) << pty.Dump();
+  EXPECT_EQ(pty.Attr(last, 47), 8) << pty.Dump();
+  EXPECT_NE(pty.Attr(last + 1, 1), 112) << "a blank row of the background was kept\n" << pty.Dump();
+}
+
 // Half an archive is not a success: the box says so and offers nothing to type, the status is 6,
 // and the failed command with the damaged entry is written below the last screen.
 TEST_F(InstallPackagesTest, HalfAnArchiveEndsIncompleteAndSaysWhy) {

@@ -15,8 +15,8 @@ namespace krx::test {
 namespace {
 
 struct Program {
-  const char* name;   // as built
-  const char* usage;  // the first line of its help
+  const char* name;        // as built
+  std::string_view usage;  // the first line of its help
 };
 
 constexpr Program kPrograms[] = {
@@ -51,6 +51,59 @@ TEST(ProgramEntry, HelpAndVersionNeedNoTerminal) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, std::string(program.name) + " (KRX) " KRX_VERSION "\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "c")) << "an option made drive C:";
+  }
+}
+
+// Options are found wherever they stand, the first deciding, and none of them needs a terminal
+// or makes drive C:.
+TEST(ProgramEntry, OptionsAmongArgumentsAreAnsweredAndUnknownOnesRefused) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> args;
+    int status;
+    std::string firstLine;  // of what it wrote, standard output and error together
+  };
+  const Case cases[] = {
+      {"install", {"M", "--help"}, 0, "Usage: install [M]"},
+      {"VIEW-KRX", {"--help", "foo"}, 0, "Usage: VIEW-KRX [FILE [/M]]"},
+      {"VIEW-KRX", {"foo", "/M", "-h"}, 0, "Usage: VIEW-KRX [FILE [/M]]"},
+      {"install", {"M", "--vers"}, 0, "install (KRX) " KRX_VERSION},
+      {"install", {"--mono"}, kExitUsage, "install: unknown option '--mono'"},
+      {"VIEW-KRX",
+       {"readme.txt", "--mono", "--help"},
+       kExitUsage,
+       "VIEW-KRX: unknown option '--mono'"},
+  };
+  for (const Case& c : cases) {
+    const Program& program = c.program == std::string("install") ? kPrograms[0] : kPrograms[1];
+    TempDir dir;
+    SCOPED_TRACE(std::string(c.program) + " " + c.args.front() + " ...");
+    const PipedRun run = RunWithoutTerminal(Start(program, dir, c.args));
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(FirstLine(run.output), c.firstLine) << run.output;
+    if (c.status == kExitUsage) {
+      EXPECT_EQ(
+          run.output.substr(run.output.find('\n') + 1),
+          std::string(program.usage) + "\nTry '" + c.program + " --help' for more information.\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "c")) << "an option made drive C:";
+  }
+}
+
+// Help and version written where nothing can be written fail, saying why on standard error.
+TEST(ProgramEntry, AFailedWriteOnStandardOutputIsAFailure) {
+  for (const Program& program : kPrograms) {
+    for (const char* option : {"--help", "--version"}) {
+      SCOPED_TRACE(std::string(program.name) + " " + option);
+      TempDir dir;
+      PtyOptions options = Start(program, dir);
+      options.argv = {"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full",
+                      ProgramPath(program.name).string(), option};
+      const PipedRun run = RunWithoutTerminal(options);
+      EXPECT_EQ(run.status, kExitOutputError);
+      EXPECT_EQ(run.output, std::string(program.name) +
+                                ": cannot write to standard output: No space left on device\n");
+    }
   }
 }
 

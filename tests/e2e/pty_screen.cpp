@@ -19,6 +19,7 @@
 
 #include "base/cp437.h"
 #include "base/descriptor.h"
+#include "terminal/backend.h"
 #include "terminal/paint.h"
 
 namespace krx::test {
@@ -72,6 +73,14 @@ int ColourNumber(const VTermColor& colour, bool foreground) {
   return -1;
 }
 
+// Twice the program's ESC delay and a little more: time for a slow start of the program's wait.
+std::chrono::nanoseconds EscWait(const PtyOptions& options) {
+  const auto setting = options.env.find("ESCDELAY");
+  return 2 * TerminalBackend::EscDelayOf(setting == options.env.end() ? nullptr
+                                                                      : setting->second.c_str()) +
+         50ms;
+}
+
 }  // namespace
 
 std::filesystem::path ProgramPath(std::string_view name) {
@@ -80,7 +89,8 @@ std::filesystem::path ProgramPath(std::string_view name) {
   return std::filesystem::path(dir) / name;
 }
 
-PtyScreen::PtyScreen(const PtyOptions& options) : rows_(options.rows), cols_(options.cols) {
+PtyScreen::PtyScreen(const PtyOptions& options)
+    : escWait_(EscWait(options)), rows_(options.rows), cols_(options.cols) {
   if (options.argv.empty()) throw std::invalid_argument("PtyScreen needs a program");
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
@@ -128,7 +138,7 @@ void PtyScreen::Send(std::string_view bytes) {
   if (escSentAt_) {
     // Bytes after a lone Esc wait until the program's ESC delay has surely passed, reading its
     // output meanwhile.
-    const auto ready = *escSentAt_ + 100ms;
+    const auto ready = *escSentAt_ + escWait_;
     for (auto now = Clock::now(); now < ready; now = Clock::now()) {
       Pump(std::chrono::ceil<std::chrono::milliseconds>(ready - now));
     }

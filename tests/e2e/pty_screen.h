@@ -15,9 +15,10 @@
 //   pty.Press(tty::Enter);
 //   EXPECT_EQ(pty.WaitExit(), 1);
 //
-// A lone ESC counts as the Esc key only when nothing follows it within 25 ms; Press() pauses
-// after it, but a test that sends more keys after Esc should first wait for the screen to show
-// that Esc was taken.
+// A lone ESC counts as the Esc key only when nothing follows it within the ESC delay (100 ms, or
+// what ESCDELAY in the options' environment says); bytes sent after Press(tty::Esc) wait until
+// it has surely passed, but a test that sends more keys after Esc should first wait for the
+// screen to show that Esc was taken.
 #pragma once
 
 #include <chrono>
@@ -139,6 +140,7 @@ class PtyScreen {
   std::optional<int> status_;
   bool drained_ = false;  // every byte the program wrote has been read
   std::optional<std::chrono::steady_clock::time_point> escSentAt_;  // a lone Esc, not yet followed
+  std::chrono::nanoseconds escWait_;  // how long bytes after a lone Esc wait
   int rows_;
   int cols_;
   VTerm* vterm_ = nullptr;

@@ -1,8 +1,11 @@
 // VIEW-KRX in a real pseudo-terminal: the pages, moves, find, help and the ways out as a user
 // sees them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/pty_screen.h"
 #include "tests/support/screen_text.h"
@@ -45,6 +48,8 @@ class ViewPager : public ::testing::Test {
   static bool TopIs(PtyScreen& pty, std::string_view text) {
     return pty.WaitUntil([&](const PtyScreen& screen) { return Top(screen) == text; });
   }
+
+  const TempDir& dir() const { return dir_; }
 
  private:
   TempDir dir_;
@@ -142,6 +147,57 @@ TEST_F(ViewPager, AMissingFileIsNamedAsTyped) {
     EXPECT_EQ(pty.WaitExit(), 1);
     EXPECT_TRUE(pty.Find(message)) << pty.Dump();
   }
+}
+
+// Over a slow link a key's sequence can arrive in pieces: ESC, then the rest of PgDn 50 ms later,
+// is still PgDn, since the ESC delay is 100 ms; ESCDELAY (milliseconds) sets another delay. A
+// lone Esc still ends the viewer.
+TEST_F(ViewPager, AKeySequenceSplitWithinTheEscDelayIsStillThatKey) {
+  struct Case {
+    const char* escDelay;  // null: unset
+    std::chrono::milliseconds gap;
+    std::chrono::milliseconds longest;  // a run whose gap came out longer says nothing
+  };
+  for (const Case& c : {Case{nullptr, 50ms, 90ms}, Case{"1000", 400ms, 900ms}}) {
+    SCOPED_TRACE(c.escDelay ? c.escDelay : "ESCDELAY unset");
+    PtyOptions options = Options({"README.TXT"});
+    if (c.escDelay) options.env["ESCDELAY"] = c.escDelay;
+    for (int attempt = 1;; ++attempt) {
+      PtyScreen pty(options);
+      ASSERT_TRUE(TopIs(pty, "Line 1")) << pty.Dump();
+      const auto start = std::chrono::steady_clock::now();
+      pty.Send(tty::Esc);
+      std::this_thread::sleep_for(c.gap);
+      pty.Send(tty::PgDn.substr(1));
+      if (std::chrono::steady_clock::now() - start > c.longest && attempt < 3) continue;
+      ASSERT_TRUE(TopIs(pty, "Line 25")) << pty.Dump();
+      EXPECT_FALSE(pty.WaitExit(0ms)) << "the first piece was taken as Esc";
+      pty.Press(tty::Esc);
+      EXPECT_EQ(pty.WaitExit(), 0);
+      break;
+    }
+  }
+}
+
+// "--" ends the options: a file whose name looks like one is viewed, and words after it still
+// belong to the command line (a last /M selects the monochrome colours).
+TEST_F(ViewPager, AfterDoubleDashAnOptionsNameIsAFileName) {
+  WriteFile(dir() / "--help", "Not the help\r\n");
+  PtyScreen pty(Options({"--", "--help", "/M"}));
+  ASSERT_TRUE(pty.WaitForText(25, "View-KRX")) << pty.Dump();
+  ASSERT_TRUE(TopIs(pty, "Not the help")) << pty.Dump();
+  EXPECT_EQ(pty.Attr(1, 1), 7) << "the /M after -- was not taken";
+  pty.Press(tty::Esc);
+  EXPECT_EQ(pty.WaitExit(), 0);
+}
+
+// A FIFO named to the viewer is there but cannot be paged through: the viewer says so and ends at
+// once, instead of waiting for a writer that never comes.
+TEST_F(ViewPager, AFifoCannotBeReadAndDoesNotHang) {
+  ASSERT_EQ(mkfifo((dir() / "pipe").c_str(), 0600), 0);
+  PtyScreen pty(Options({"pipe"}));
+  EXPECT_EQ(pty.WaitExit(), 1) << pty.Dump();
+  EXPECT_TRUE(pty.Find("pipe CANNOT BE READ!")) << pty.Dump();
 }
 
 // A terminal without an alternate screen keeps the message where it was drawn, and the padding

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# What --help, the manual pages and the README say about each program's settings, exit statuses
-# and the files drive C: is found from agrees, and every exit status the code defines is among
-# them.
+# What --help, the manual pages and the README say about each program's options, settings, exit
+# statuses and the files drive C: is found from agrees, and every exit status the code defines is
+# among them.
 #
 #   documents_agree_test.sh <folder of the built programs> <source folder> <folder of the built
 #                           manual pages>
@@ -20,6 +20,10 @@ fail() {
 section() { awk -v start="$1" -v stop="$2" '$0 == start {on = 1; next} on && $0 ~ stop {exit} on'; }
 # The names of the settings a list of them defines, from lines such as "  KRX_PRINTER=<file>".
 setting_names() { grep -oE "^ {$1}[A-Z_<>]+=" | tr -d ' =' | sort -u; }
+# The options a list of them names, from lines such as "  -h, --help   show ..." after $1 blanks.
+option_names() {
+  sed -nE "s/^ {$1}(-[^ ,]*(, -[^ ,]*)*)( .*)?\$/\1/p" | tr ',' '\n' | tr -d ' ' | sort -u
+}
 words() { tr '\n' ' ' | sed 's/ $//'; }
 
 # Checks that two lists (one item a line) hold the same items.
@@ -53,6 +57,15 @@ check() {
   local missing
   missing="$(comm -23 <(echo "$code_statuses") <(echo "$help_statuses"))"
   [ -z "$missing" ] || fail "$program: statuses in the code missing from --help: $(words <<<"$missing")"
+
+  local help_options page_options option
+  help_options="$(section 'Options:' '^$' <<<"$help" | option_names 2)"
+  page_options="$(section 'OPTIONS' '^[A-Z]' <<<"$page" | option_names 7)"
+  [ -n "$help_options" ] || fail "$program --help lists no option"
+  same "$program options, --help against the manual page" "$help_options" "$page_options"
+  for option in $help_options; do
+    grep -qF "\`$option\`" <<<"$readme" || fail "$program: option $option missing from the README"
+  done
 
   local help_settings page_settings name
   help_settings="$(section 'Settings (environment variables):' '^$' <<<"$help" | setting_names 2)"

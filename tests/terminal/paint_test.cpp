@@ -110,6 +110,32 @@ TEST(TerminalRepaint, KeepsRowsFromFirstTextDownToTextOrCursor) {
   }
 }
 
+// The installer's screens stand on black-on-grey blanks: rows of those alone are left out too.
+TEST(TerminalRepaint, BlankRowsOfAnyOneColourAreLeftOutAtTopAndBottom) {
+  const struct {
+    uint8_t background;
+    int cursorRow;
+    std::optional<RowSpan> rows;
+  } cases[] = {
+      {0x70, 20, RowSpan{3, 22}},
+      {0x70, 25, RowSpan{3, 25}},  // the cursor's row is kept, blank or not
+      {0x1F, 1, RowSpan{3, 22}},
+  };
+  for (const auto& c : cases) {
+    Screen screen;
+    for (int row = 1; row <= kScreenRows; ++row)
+      Put(screen, row, 1, std::string(80, ' '), c.background);
+    Put(screen, 3, 15, "\xDB\xDB", 0x0F);
+    Put(screen, 10, 1, std::string(80, ' '), kTextAttr);  // a blank row between is kept
+    Put(screen, 22, 47, "  ", 0x08);  // a shadow's blanks are not the background
+    screen.cursor.row = c.cursorRow;
+    EXPECT_EQ(RowsToKeep(screen), c.rows) << int(c.background) << " " << c.cursorRow;
+  }
+  Screen allGrey;
+  for (int row = 1; row <= kScreenRows; ++row) Put(allGrey, row, 1, std::string(80, ' '), 0x70);
+  EXPECT_EQ(RowsToKeep(allGrey), std::nullopt);
+}
+
 TEST(TerminalRepaint, ColouredBlanksCountAsText) {
   Screen screen;
   Put(screen, 7, 1, "  ", 0x1F);

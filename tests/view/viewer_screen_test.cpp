@@ -1,6 +1,9 @@
 // VIEW-KRX's screens on the in-memory console: start-up, first page, status line, name tag,
 // help box, the last screen, and the keys of the command loop.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "tests/support/without_privilege.h"
 #include "tests/view/fixture_files.h"
@@ -128,6 +131,18 @@ TEST_F(ViewerScreenTest, AFileThatCannotBeReadEndsLikeAMissingOne) {
   });
 }
 
+// A FIFO, a socket or a device is there, but is no file to page through: it is refused at once,
+// without waiting for a writer.
+TEST_F(ViewerScreenTest, AFileThatIsNoRegularFileCannotBeRead) {
+  ASSERT_EQ(mkfifo(PathOf("PIPE").c_str(), 0600), 0);
+  for (const std::string name : {"PIPE", "/dev/null"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Run({name}), 1);
+    ExpectBlankScreen();
+    EXPECT_EQ(RowTrimmed(25), name + " CANNOT BE READ!");
+  }
+}
+
 TEST_F(ViewerScreenTest, MonochromeDisplayUsesGreyOnBlack) {
   backend.SetMonochrome(true);
   WriteFile("A.TXT", "x\r\n");
@@ -147,6 +162,10 @@ TEST_F(ViewerScreenTest, NamePromptTakesTheFirstField) {
       {"a.txt,b.txt", kStillRunning, "a"},
       {"\"my file.txt\",x", kStillRunning, "my file"},
       {"b.txt", 1, "b.txt FILE NOT FOUND!"},  // the typed name keeps its case
+      // As on the command line, a host path as typed (no DOS path reaches this one), a FIFO
+      // refused at once.
+      {PathOf("docs/Guide.txt").string(), kStillRunning, "guide"},
+      {"PIPE", 1, "PIPE CANNOT BE READ!"},
   };
   for (const PromptCase& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -154,10 +173,17 @@ TEST_F(ViewerScreenTest, NamePromptTakesTheFirstField) {
     con = Console(backend);
     WriteFile("MY FILE.TXT", "my file\r\n");
     WriteFile("A.TXT", "a\r\n");
+    WriteFile("docs/Guide.txt", "guide\r\n");
+    if (!std::filesystem::exists(PathOf("PIPE"))) {
+      ASSERT_EQ(mkfifo(PathOf("PIPE").c_str(), 0600), 0);
+    }
     backend.ScriptText(c.typed);
     backend.Script(keys::Enter);
     EXPECT_EQ(Run({}), c.status);
-    EXPECT_EQ(c.status == 1 ? RowTrimmed(25) : Text(1), c.shown);
+    // Left of where a long name's tag may begin.
+    std::string firstLine = Text(1).substr(0, 20);
+    firstLine.erase(firstLine.find_last_not_of(' ') + 1);
+    EXPECT_EQ(c.status == 1 ? RowTrimmed(25) : firstLine, c.shown);
   }
 }
 
