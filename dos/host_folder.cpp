@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "dos/dos_name.h"
 
@@ -111,6 +112,14 @@ UniqueFd HostFolder::CreateUnnamedFile(mode_t mode) const {
 }
 
 std::error_code HostFolder::LinkUnnamedFile(int file, const std::string& name) const {
+  // Linking the descriptor itself spares the walk through /proc; systems before Linux 6.10
+  // allow that only to privileged programs and say ENOENT to others.
+  static std::atomic<bool> byDescriptor = true;
+  if (byDescriptor.load(std::memory_order_relaxed)) {
+    if (linkat(file, "", fd_.get(), name.c_str(), AT_EMPTY_PATH) == 0) return {};
+    if (errno != ENOENT) return LastError();
+    byDescriptor.store(false, std::memory_order_relaxed);
+  }
   const std::string path = "/proc/self/fd/" + std::to_string(file);
   return linkat(AT_FDCWD, path.c_str(), fd_.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0
              ? std::error_code()

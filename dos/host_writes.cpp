@@ -273,15 +273,20 @@ Result<HostWriter::Folder> HostWriter::OpenFolders(const std::vector<std::string
     folder.listing = &listing->second;
     if (level == parts.size()) return {folder, {}};
 
+    // A folder open already is used as it is, without its status looked at again for every
+    // file that goes into it.
+    if (const auto match = folder.listing->Match(parts[level])) {
+      if (const auto open = open_.find(key + "/" + *match); open != open_.end()) {
+        folder.names.push_back(*match);
+        folder.handle = open->second;
+        continue;
+      }
+    }
     const Step step = Look(folder, parts[level]);
     if (step.waiting) return {{}, ErrnoError(ENOTDIR)};  // a file is to have that name
     folder.names.push_back(step.hostName);
     if (step.exists && S_ISLNK(step.status.st_mode)) return {{}, LinkRefusal(folder.names)};
     const std::string childKey = KeyOf(folder.names);
-    if (const auto open = open_.find(childKey); open != open_.end()) {
-      folder.handle = open->second;
-      continue;
-    }
     Result<HostFolder> child = folder.handle->OpenChild(step.hostName, true);
     if (!child.ok()) return {{}, child.error};
     if (!step.exists) {

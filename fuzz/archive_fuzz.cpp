@@ -29,9 +29,8 @@ const std::vector<std::pair<std::string, std::string>> kTargetFiles = {
     {"T/KEEP.TXT", "kept"}, {"T/RO.TXT", "read only"}, {"OTHER/NOTE.TXT", "beside the target"}};
 
 struct Entries {
-  std::set<std::string> contents;   // the data of every file entry
-  bool damaged = false;             // some entry's data could not be read to its end
-  bool namesLikeTemporary = false;  // an entry's name looks like one of our temporary files
+  std::set<std::string> contents;  // the data of every file entry
+  bool damaged = false;            // some entry's data could not be read to its end
 };
 
 // Everything the reader gets out of the program, data included; nullopt when it unpacks to too
@@ -47,10 +46,6 @@ std::optional<Entries> ReadEntries(const fs::path& program) {
   archive_entry* entry = nullptr;
   int status;
   while ((status = shell::NextEntry(*sfx, &entry)) >= ARCHIVE_WARN) {
-    const char* name = archive_entry_pathname(entry);
-    if (name && std::string_view(name).find(dos::kTemporaryPrefix) != std::string_view::npos) {
-      entries.namesLikeTemporary = true;
-    }
     std::string data;
     std::array<char, 64 * 1024> block;
     la_ssize_t got;
@@ -98,7 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     place.Run(line);
   }
 
-  place.CheckLeftClean(outsideBefore, entries->namesLikeTemporary);
+  // Names are stored as they are, so an entry named like one of our temporary files has the
+  // prefix in the program's bytes; the reader above may stop before that entry where the
+  // extraction, skipping the data of entries it refuses, reaches it.
+  const bool namesLikeTemporary =
+      AsText(data, size).find(krx::dos::kTemporaryPrefix) != std::string::npos;
+  place.CheckLeftClean(outsideBefore, namesLikeTemporary);
   Require(Snapshot(place.dist.path()) == distBefore, "the distribution folder changed");
   Require(BesideTarget(place.driveC.path()) == besideBefore, "something beside the target changed");
   for (const auto& [name, contents] : Snapshot(place.driveC / "T")) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -229,6 +230,22 @@ Next UnpackEntry(Extraction& x, archive_entry* entry) {
   return UnpackFile(x, entry, path.parts, name);
 }
 
+// The reader turns each entry's DOS time into host time with mktime, which looks at
+// /etc/localtime again on every call while TZ is unset (twice an entry, to see whether the zone
+// changed). Naming that same zone in TZ while unpacking has it read once per archive.
+class LocalZoneReadOnce {
+ public:
+  LocalZoneReadOnce() : set_(!getenv("TZ") && setenv("TZ", ":/etc/localtime", 0) == 0) {}
+  LocalZoneReadOnce(const LocalZoneReadOnce&) = delete;
+  LocalZoneReadOnce& operator=(const LocalZoneReadOnce&) = delete;
+  ~LocalZoneReadOnce() {
+    if (set_) unsetenv("TZ");
+  }
+
+ private:
+  bool set_;
+};
+
 }  // namespace
 
 void ExtractArchive(CommandRun& run, SfxArchive& archive, dos::Writer& writer,
@@ -237,6 +254,7 @@ void ExtractArchive(CommandRun& run, SfxArchive& archive, dos::Writer& writer,
     run.FailWith(kPathNotFound, target.DosPath());
     return;
   }
+  const LocalZoneReadOnce zone;
   Extraction x{archive.reader.get(), *archive.source, writer, replace, run, 0, {}, {}};
   bool damaged = false;
   for (;;) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -82,7 +83,8 @@ class FolderListing {
 
  private:
   std::unordered_set<std::string> exact_;
-  std::map<std::string, std::string> byUpperDosName_;  // the first host name of each DOS name
+  // The first host name of each DOS name.
+  std::unordered_map<std::string, std::string> byUpperDosName_;
 };
 
 // New files written without a flush of their own, and the one flush per file system that a

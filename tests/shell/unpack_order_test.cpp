@@ -108,8 +108,9 @@ Order ReadOrder(const std::vector<std::string>& trace) {
   static const std::regex fileFlush(R"re((fsync|fdatasync)\((\d+)\)\s+= 0)re");
   static const std::regex systemFlush(R"re(syncfs\(\d+\)\s+= 0)re");
   static const std::regex closeCall(R"re(close\((\d+)\))re");
+  // A file without a name is linked by its descriptor, or through /proc where that is refused.
   static const std::regex link(
-      R"re(linkat\(AT_FDCWD, "/proc/self/fd/(\d+)", \d+, "([^"]+)".*\)\s+= 0)re");
+      R"re(linkat\((?:AT_FDCWD, "/proc/self/fd/(\d+)"|(\d+), ""), \d+, "([^"]+)".*\)\s+= 0)re");
   static const std::regex rename(R"re(renameat2?\(\d+, "([^"]+)", \d+, "([^"]+)".*\)\s+= 0)re");
   std::vector<TracedFile> files;
   std::map<int, size_t> byDescriptor;
@@ -140,7 +141,7 @@ Order ReadOrder(const std::vector<std::string>& trace) {
       for (TracedFile& file : files) file.flushedSinceWrite = true;
       order.flushAfterLastPlacing = true;
     } else if (std::regex_search(line, m, link)) {
-      placed(byDescriptor.at(std::stoi(m[1])), m[2]);
+      placed(byDescriptor.at(std::stoi(m[1].matched ? m[1] : m[2])), m[3]);
     } else if (std::regex_search(line, m, rename)) {
       if (const auto it = byTemporary.find(m[1]); it != byTemporary.end()) placed(it->second, m[2]);
     } else if (std::regex_search(line, m, closeCall)) {
