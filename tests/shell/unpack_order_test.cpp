@@ -40,6 +40,22 @@ std::map<std::string, std::string> NewFiles() {
 
 bool HaveStrace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
 
+// Built with the sanitizers, the program's run-time makes system calls of its own under strace
+// (LeakSanitizer cannot run under ptrace, and AddressSanitizer's start-up writes take the faults
+// meant for the program): there the order and the faults are watched on the ordinary build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Why strace cannot watch the run here; empty when it can.
+std::string CannotTrace() {
+  if (kSanitized) return "the sanitizers' run-time makes system calls of its own under strace";
+  if (!HaveStrace()) return "strace is not installed";
+  return {};
+}
+
 struct Ran {
   int status = -1;  // 128 + signal when a signal ended it
   std::vector<std::string> lines;
@@ -154,7 +170,7 @@ Order ReadOrder(const std::vector<std::string>& trace) {
 // New files and files replacing old ones: each takes its name only after a flush that came
 // after its last write, and a flush follows the last of them, so that the renames last too.
 TEST_F(UnpackOrderTest, EachFileIsOnTheDiskBeforeItTakesItsName) {
-  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  if (const std::string why = CannotTrace(); !why.empty()) GTEST_SKIP() << why;
   OldVersions({"F2.TXT", "F5.TXT"});
 
   const Ran ran =
@@ -176,7 +192,7 @@ TEST_F(UnpackOrderTest, EachFileIsOnTheDiskBeforeItTakesItsName) {
 // refusal: each file is then either the archive's whole or its old version, no temporary file is
 // left, what the lines last say of a file is true, and a run that failed anywhere says so.
 TEST_F(UnpackOrderTest, AFailureAnywhereLeavesEachFileWholeOrAsItWas) {
-  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  if (const std::string why = CannotTrace(); !why.empty()) GTEST_SKIP() << why;
   const std::map<std::string, std::string> newFiles = NewFiles();
   for (const std::string calls :
        {"write", "linkat,renameat,renameat2", "mkdirat", "syncfs,fsync,fdatasync"}) {
@@ -227,7 +243,7 @@ TEST_F(UnpackOrderTest, AFailureAnywhereLeavesEachFileWholeOrAsItWas) {
 // archive's files and nothing else. Killed, a run leaves the temporary files of those replacing
 // old ones; files that are new leave nothing at all.
 TEST_F(UnpackOrderTest, ARunKilledHalfWayIsCompletedByTheNext) {
-  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  if (const std::string why = CannotTrace(); !why.empty()) GTEST_SKIP() << why;
   const struct {
     const char* name;
     std::vector<std::string> old;
