@@ -49,6 +49,11 @@ EntryPath CheckEntryName(std::string_view utf8Name) {
       path.refusal = kWildcardInName;
       break;
     }
+    // A file of that name would be taken for a temporary file a killed run left, and removed.
+    if (part.starts_with(dos::kTemporaryPrefix)) {
+      path.refusal = kTemporaryName;
+      break;
+    }
     if (!part.empty() && part != ".") path.parts.emplace_back(part);
     start = end + 1;
   }

@@ -46,6 +46,7 @@ inline constexpr std::string_view kParentInName = "\"..\" in name";
 inline constexpr std::string_view kEmptyName = "empty name";
 inline constexpr std::string_view kNotDosName = "name has characters DOS cannot hold";
 inline constexpr std::string_view kWildcardInName = "wildcard in name";
+inline constexpr std::string_view kTemporaryName = "name of the installer's temporary files";
 inline constexpr std::string_view kLinkEntry = "link";
 inline constexpr std::string_view kSpecialEntry = "not a regular file";
 inline constexpr std::string_view kEncrypted = "encrypted";

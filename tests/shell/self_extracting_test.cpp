@@ -442,6 +442,7 @@ TEST_F(SelfExtractingTest, NamesDosCannotHoldAreRefusedAndNeverMerge) {
                                                  {"中文.TXT", "chinese"},
                                                  {"A?.TXT", "question"},
                                                  {"SUB*/B.TXT", "star"},
+                                                 {".krx-tmp-ABC123", "like ours"},
                                                  {"GOOD.TXT", "good"}}));
   for (std::string_view line : {"NAMES.EXE C:\\LOG-KRX", "NAMES.EXE C:\\LOG-KRX -o"}) {
     SCOPED_TRACE(line);
@@ -455,8 +456,10 @@ TEST_F(SelfExtractingTest, NamesDosCannotHoldAreRefusedAndNeverMerge) {
                                    "  Refused ??.TXT - name has characters DOS cannot hold",
                                    "  Refused ??.TXT - name has characters DOS cannot hold",
                                    "  Refused A?.TXT - wildcard in name",
-                                   "  Refused SUB*/B.TXT - wildcard in name", "  Unpacked GOOD.TXT",
-                                   "        1 file(s) unpacked"}));
+                                   "  Refused SUB*/B.TXT - wildcard in name",
+                                   "  Refused .krx-tmp-ABC123 - name of the installer's temporary "
+                                   "files",
+                                   "  Unpacked GOOD.TXT", "        1 file(s) unpacked"}));
     EXPECT_EQ(TreeOf(Target()), std::vector<std::string>{"GOOD.TXT"});
   }
 }
