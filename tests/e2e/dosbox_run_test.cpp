@@ -234,19 +234,8 @@ TEST_F(DosBoxRun, TheStartLineRunsTheProgramWhereItWasInstalled) {
     if (c.configMountsC) options.env.erase("KRX_DRIVE_C");
     PtyScreen pty(options);
     ASSERT_TRUE(KeepDefaultTarget(pty));
-    for (const auto& [row, text, key] : {
-             std::tuple{21, "MAKE NEW DIRECTORY (Y/N)?", "Y"},
-             {10, "Do you want to install LOG-KRX (Y/N)?", "Y"},
-             {25, "HIT ANY KEY", "x"},
-             {10, "Are you using the SAM callsign database program (Y/N)?", "N"},
-             {10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N"},
-             {10, "Do you want to install JR-KRX (Y/N)?", "N"},
-             {10, "Do you want to install RIG-KRX (Y/N)?", "N"},
-             {10, "Do you want to install REGISTERED USER utilities (Y/N)?", "N"},
-             {24, "PRINT user's guides (Y/N)?", "N"},
-         }) {
-      ASSERT_TRUE(Answer(pty, row, text, key));
-    }
+    ASSERT_TRUE(InstallLogKrxAlone(pty));
+    pty.Press("N");
     ASSERT_EQ(pty.WaitExit(), 0) << pty.Dump();
 
     const std::vector<std::string> output = LinesOf(pty.Output());

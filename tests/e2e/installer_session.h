@@ -62,6 +62,21 @@ struct Step {
   return ::testing::AssertionSuccess();
 }
 
+// From a new target folder on: LOG-KRX alone, no callsign database, every other package declined,
+// up to the question whether to print the guides (not answered).
+[[nodiscard]] inline ::testing::AssertionResult InstallLogKrxAlone(PtyScreen& pty) {
+  ::testing::AssertionResult reached =
+      AnswerAll(pty, {{21, "MAKE NEW DIRECTORY (Y/N)?", "Y"},
+                      {10, "Do you want to install LOG-KRX (Y/N)?", "Y"},
+                      {25, "HIT ANY KEY", "x"},
+                      {10, "Are you using the SAM callsign database program (Y/N)?", "N"},
+                      {10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N"},
+                      {10, "Do you want to install JR-KRX (Y/N)?", "N"},
+                      {10, "Do you want to install RIG-KRX (Y/N)?", "N"},
+                      {10, "Do you want to install REGISTERED USER utilities (Y/N)?", "N"}});
+  return reached ? Shows(pty, 24, "PRINT user's guides (Y/N)?") : reached;
+}
+
 // Waits for the welcome screen's blinking prompt and answers it.
 [[nodiscard]] inline ::testing::AssertionResult PassWelcome(PtyScreen& pty) {
   return Answer(pty, 21, " HIT ANY KEY ", " ");

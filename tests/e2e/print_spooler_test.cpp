@@ -59,19 +59,10 @@ bool WaitFor(Condition done, std::chrono::milliseconds deadline) {
 // The LOG-KRX package alone into a new C:\LOG-KRX, up to the question whether to print.
 ::testing::AssertionResult InstallUpToPrinting(PtyScreen& pty) {
   ::testing::AssertionResult reached = KeepDefaultTarget(pty);
+  if (reached) reached = InstallLogKrxAlone(pty);
   if (!reached) return reached;
-  return AnswerAll(pty, {
-                            {21, "MAKE NEW DIRECTORY (Y/N)?", "Y"},
-                            {10, "Do you want to install LOG-KRX (Y/N)?", "Y"},
-                            {25, "HIT ANY KEY", "x"},
-                            {10, "Are you using the SAM callsign database program (Y/N)?", "N"},
-                            {10, "Are you using the BuckMaster CD-ROM (April 95+) (Y/N)?", "N"},
-                            {10, "Do you want to install JR-KRX (Y/N)?", "N"},
-                            {10, "Do you want to install RIG-KRX (Y/N)?", "N"},
-                            {10, "Do you want to install REGISTERED USER utilities (Y/N)?", "N"},
-                            {24, "PRINT user's guides (Y/N)?", "Y"},
-                            {16, "Does your printer support GRAPHICS characters (Y/N)?", "Y"},
-                        });
+  pty.Press("Y");
+  return Answer(pty, 16, "Does your printer support GRAPHICS characters (Y/N)?", "Y");
 }
 
 // Y to every guide the installer offers, each question a row lower than the one before, until
