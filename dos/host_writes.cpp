@@ -166,6 +166,15 @@ size_t OpenRoom() {
   return limit.rlim_cur / 2 > 64 ? limit.rlim_cur / 2 - 64 : 0;
 }
 
+// Grows the process's table of descriptors, once, to hold `count` more: grown bit by bit as files
+// open while another thread of the process runs, each growth waits for every processor to pass
+// a quiet point.
+void MakeRoomForDescriptors(size_t count) {
+  const UniqueFd any(open("/", O_PATH | O_CLOEXEC));
+  if (!any.valid()) return;
+  const UniqueFd last(fcntl(any.get(), F_DUPFD_CLOEXEC, static_cast<int>(count)));
+}
+
 std::string KeyOf(const std::vector<std::string>& names) {
   std::string key;
   for (const std::string& name : names) key += "/" + name;
@@ -193,6 +202,7 @@ std::vector<std::string> NamesClearingLeftovers(const HostFolder& folder) {
 HostWriter::HostWriter(std::shared_ptr<const HostDrive> drive, std::vector<std::string> names)
     : drive_(std::move(drive)), names_(std::move(names)) {
   waiting_.openRoom = OpenRoom();
+  MakeRoomForDescriptors(std::min(waiting_.openRoom, kMostWaitingFiles) + kMostOpenFolders);
 }
 
 HostWriter::~HostWriter() { PlaceWaiting(); }

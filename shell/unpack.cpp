@@ -5,7 +5,6 @@
 #include <archive_entry.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -16,6 +15,7 @@
 #include "dos/dos_path.h"
 #include "dos/drive.h"
 #include "shell/detail/commands.h"
+#include "shell/detail/read_ahead.h"
 #include "shell/detail/shell_texts.h"
 #include "shell/sfx_archive.h"
 
@@ -64,14 +64,12 @@ EntryPath CheckEntryName(std::string_view utf8Name) {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 64 * 1024;
 // The errno value the reader gives a format it cannot read (its ARCHIVE_ERRNO_FILE_FORMAT, which
 // archive.h does not export, on Linux); damaged data gives others.
 constexpr int kFormatError = EILSEQ;
 
 struct Extraction {
-  archive* reader;
-  const ArchiveSource& source;
+  ReadAhead& reader;
   dos::Writer& writer;
   bool replace;
   CommandRun& run;
@@ -91,9 +89,8 @@ void Report(Extraction& x, std::string_view what, std::string_view name, std::st
 
 // The reader's message as one line (some end in a line feed), kept as a detail of the program's
 // own words: the library speaks of decompression and check sums, not of what the user has.
-std::string ArchiveError(archive* reader) {
-  const char* text = archive_error_string(reader);
-  std::string line = text ? Utf8ToCp437(text) : std::string();
+std::string ArchiveError(const ReaderWords& words) {
+  std::string line = Utf8ToCp437(words.message);
   line.erase(line.find_last_not_of(" \t\r\n") + 1);
   std::replace_if(
       line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
@@ -142,27 +139,27 @@ void MakeFolder(Extraction& x, const std::vector<std::string>& parts, std::strin
 // system's reason), the entry is packed in a way the reader cannot unpack, or its data is damaged,
 // perhaps so that nothing after it can be read (`fatal`). Before any data, a format error the
 // reader can go on from is a method it cannot read (Deflate64, say) rather than damage.
-void ReportUnreadableData(Extraction& x, std::string_view name, bool beforeAnyData, bool fatal) {
-  if (x.source.readError) {
-    Report(x, kCannotUnpack, name, x.source.readError.message(), SystemWords(x.source.readError));
-  } else if (beforeAnyData && !fatal && archive_errno(x.reader) == kFormatError) {
-    Report(x, kRefused, name, kUnknownMethod, ArchiveError(x.reader));
+void ReportUnreadableData(Extraction& x, std::string_view name, const ReaderWords& words,
+                          bool beforeAnyData, bool fatal) {
+  if (words.readError) {
+    Report(x, kCannotUnpack, name, words.readError.message(), SystemWords(words.readError));
+  } else if (beforeAnyData && !fatal && words.number == kFormatError) {
+    Report(x, kRefused, name, kUnknownMethod, ArchiveError(words));
   } else {
-    Report(x, kCannotUnpack, name, fatal ? kDamagedFromThere : kDamagedData,
-           ArchiveError(x.reader));
+    Report(x, kCannotUnpack, name, fatal ? kDamagedFromThere : kDamagedData, ArchiveError(words));
   }
 }
 
 // A header that cannot be read: nothing after the last entry read can be.
-void ReportUnreadableRest(Extraction& x) {
-  const bool unreadable = static_cast<bool>(x.source.readError);
-  const std::string why = unreadable ? x.source.readError.message() : std::string(kRestUnreadable);
+void ReportUnreadableRest(Extraction& x, const ReaderWords& words) {
+  const bool unreadable = static_cast<bool>(words.readError);
+  const std::string why = unreadable ? words.readError.message() : std::string(kRestUnreadable);
   const std::string_view what = unreadable ? kArchiveUnreadableAfter : kArchiveDamagedAfter;
   x.run.Fail(std::string(what) + x.lastName + " - " + why, x.run.command, why,
-             unreadable ? SystemWords(x.source.readError) : ArchiveError(x.reader));
+             unreadable ? SystemWords(words.readError) : ArchiveError(words));
 }
 
-Next UnpackFile(Extraction& x, archive_entry* entry, const std::vector<std::string>& parts,
+Next UnpackFile(Extraction& x, const EntryHeader& entry, const std::vector<std::string>& parts,
                 std::string_view name) {
   const dos::IfExists ifExists = x.replace ? dos::IfExists::kReplace : dos::IfExists::kKeep;
   const dos::Result<std::unique_ptr<dos::NewFile>> created = x.writer.CreateFile(parts, ifExists);
@@ -171,19 +168,16 @@ Next UnpackFile(Extraction& x, archive_entry* entry, const std::vector<std::stri
     return Next::kGoOn;
   }
   dos::NewFile& file = *created.value;
-  if (archive_entry_mtime_is_set(entry)) {
-    // The reader gives a DOS time as local time, as DOS kept it.
-    file.SetModificationTime({archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)});
-  }
-  std::array<char, kBlockSize> block;
+  // The reader gives a DOS time as local time, as DOS kept it.
+  if (entry.modified) file.SetModificationTime(*entry.modified);
   for (bool first = true;; first = false) {
-    const la_ssize_t got = archive_read_data(x.reader, block.data(), block.size());
-    if (got == 0) break;
-    if (got < 0) {
-      ReportUnreadableData(x, name, first, got == ARCHIVE_FATAL);
-      return got == ARCHIVE_FATAL ? Next::kStop : Next::kGoOn;
+    const DataPiece piece = x.reader.NextData();
+    if (piece.status == 0) break;
+    if (piece.status < 0) {
+      ReportUnreadableData(x, name, piece.words, first, piece.status == ARCHIVE_FATAL);
+      return piece.status == ARCHIVE_FATAL ? Next::kStop : Next::kGoOn;
     }
-    if (file.Write(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
+    if (file.Write(piece.bytes)) break;
     if (x.run.progress) x.run.progress();
   }
   // The file takes its name with the others of its batch, once their data is on the disk; its
@@ -202,33 +196,31 @@ Next UnpackFile(Extraction& x, archive_entry* entry, const std::vector<std::stri
   return Next::kGoOn;
 }
 
-Next UnpackEntry(Extraction& x, archive_entry* entry) {
-  const char* utf8Name = archive_entry_pathname(entry);
-  if (!utf8Name) {
+Next UnpackEntry(Extraction& x, const EntryHeader& entry) {
+  if (!entry.name) {
     Report(x, kRefused, "", kUnreadableName);
     return Next::kGoOn;
   }
-  const EntryPath path = CheckEntryName(utf8Name);
+  const EntryPath path = CheckEntryName(*entry.name);
   x.lastName = path.shown;
   if (!path.refusal.empty()) {
     Report(x, kRefused, path.shown, path.refusal);
     return Next::kGoOn;
   }
   const std::string name = dos::JoinParts(path.parts);
-  const mode_t type = archive_entry_filetype(entry);
-  if (archive_entry_hardlink(entry) || type == AE_IFLNK) {
+  if (entry.link) {
     Report(x, kRefused, name, kLinkEntry);
     return Next::kGoOn;
   }
-  if (type != AE_IFREG && type != AE_IFDIR) {
+  if (entry.type != AE_IFREG && entry.type != AE_IFDIR) {
     Report(x, kRefused, name, kSpecialEntry);
     return Next::kGoOn;
   }
-  if (type == AE_IFDIR) {
+  if (entry.type == AE_IFDIR) {
     MakeFolder(x, path.parts, name);
     return Next::kGoOn;
   }
-  if (archive_entry_is_encrypted(entry)) {
+  if (entry.encrypted) {
     Report(x, kRefused, name, kEncrypted);
     return Next::kGoOn;
   }
@@ -259,15 +251,15 @@ void ExtractArchive(CommandRun& run, SfxArchive& archive, dos::Writer& writer,
     run.FailWith(kPathNotFound, target.DosPath());
     return;
   }
-  const LocalZoneReadOnce zone;
-  Extraction x{archive.reader.get(), *archive.source, writer, replace, run, 0, {}, {}};
+  const LocalZoneReadOnce zone;  // before the reader's thread starts, and ends after it
+  ReadAhead reader(archive);
+  Extraction x{reader, writer, replace, run, 0, {}, {}};
   bool damaged = false;
   for (;;) {
-    archive_entry* entry = nullptr;
-    const int status = NextEntry(archive, &entry);
-    if (status == ARCHIVE_EOF) break;
-    if (status < ARCHIVE_WARN) {
-      ReportUnreadableRest(x);
+    const EntryHeader entry = reader.NextHeader();
+    if (entry.status == ARCHIVE_EOF) break;
+    if (entry.status < ARCHIVE_WARN) {
+      ReportUnreadableRest(x, entry.words);
       damaged = true;
       break;
     }

@@ -379,6 +379,82 @@ TEST_F(SelfExtractingTest, DamagedDataIsToldByTheEntryItIsIn) {
   }
 }
 
+// Damaged data in an entry that is kept rather than unpacked is never looked at, so it changes
+// nothing after it: the entries behind it are unpacked and nothing is said of the damage.
+TEST_F(SelfExtractingTest, DamagedDataOfAKeptEntryChangesNothingAfterIt) {
+  std::string guide;
+  for (int i = 0; i < 2000; ++i) guide += "Line " + std::to_string(i) + " of the guide\r\n";
+  const std::vector<ArchiveEntry> entries = {{"A.TXT", "first"}, {"B.TXT", guide}, {"C.TXT", "c"}};
+  std::string zip = MakeSfx(Layout::kZip, entries);
+  const std::size_t dataFrom = zip.find("B.TXT") + 80;
+  // The middle of its data, where the stream cannot be unpacked on from.
+  for (std::size_t i = dataFrom; i < dataFrom + 200; ++i) zip[i] = static_cast<char>(i * 7);
+  std::string lha = MakeSfx(Layout::kLha, entries);
+  lha[lha.find("Line 1000")] ^= 0x55;
+  for (const auto& [label, bytes] : {std::pair{"zip", zip}, std::pair{"lha", lha}}) {
+    SCOPED_TRACE(label);
+    fs::remove_all(Target());
+    MakeTarget();
+    WriteFile(Target() / "B.TXT", "old B");
+    Distribute("BAD.EXE", bytes);
+
+    const CommandResult result = Run("BAD.EXE C:\\LOG-KRX");
+
+    EXPECT_EQ(result.lines, (Lines{"Unpacking BAD.EXE into C:\\LOG-KRX", "  Unpacked A.TXT",
+                                   "  B.TXT exists - not replaced", "  Unpacked C.TXT",
+                                   "        2 file(s) unpacked"}));
+    EXPECT_EQ(ReadFile(Target() / "B.TXT"), "old B");
+    EXPECT_EQ(ReadFile(Target() / "C.TXT"), "c");
+  }
+}
+
+// Entries of every size, among folders and many small files, and some of them kept, arrive
+// whole and in their order, whatever the size of the pieces they are read in.
+TEST_F(SelfExtractingTest, EntriesOfEverySizeArriveWholeAmongOnesKept) {
+  std::vector<ArchiveEntry> entries;
+  const std::size_t sizes[] = {0, 1, 65535, 65536, 65537, 300000, 1 << 20};
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    entries.push_back({"BIG" + std::to_string(i) + ".DAT", NoiseBytes(sizes[i], 10 + i)});
+    entries.push_back({"D" + std::to_string(i) + "/", "", ArchiveEntry::Kind::kFolder});
+    for (int j = 0; j < 300; ++j) {
+      const std::string name = "D" + std::to_string(i) + "/F" + std::to_string(j) + ".TXT";
+      entries.push_back({name, NoiseBytes(static_cast<std::size_t>(j * 13), j)});
+    }
+  }
+  for (Layout layout : {Layout::kZip, Layout::kLha}) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    fs::remove_all(Target());
+    MakeTarget();
+    Distribute("MANY.EXE", MakeSfx(layout, entries));
+    Lines expected = {"Unpacking MANY.EXE into C:\\LOG-KRX"};
+    int unpacked = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const ArchiveEntry& entry = entries[i];
+      if (entry.kind != ArchiveEntry::Kind::kFile) continue;
+      std::string dosName = entry.name;
+      std::replace(dosName.begin(), dosName.end(), '/', '\\');
+      if (i % 5 == 0) {
+        fs::create_directories((Target() / entry.name).parent_path());
+        WriteFile(Target() / entry.name, "kept");
+        expected.push_back("  " + dosName + " exists - not replaced");
+      } else {
+        expected.push_back("  Unpacked " + dosName);
+        ++unpacked;
+      }
+    }
+    expected.push_back("        " + std::to_string(unpacked) + " file(s) unpacked");
+
+    const CommandResult result = Run("MANY.EXE C:\\LOG-KRX");
+
+    EXPECT_EQ(result.lines, expected);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].kind != ArchiveEntry::Kind::kFile) continue;
+      ASSERT_EQ(ReadFile(Target() / entries[i].name), i % 5 == 0 ? "kept" : entries[i].data)
+          << entries[i].name;
+    }
+  }
+}
+
 // A write that fails half-way (here: the file size limit) leaves the old file as it was.
 TEST_F(SelfExtractingTest, AFailedWriteLeavesTheOldFile) {
   WriteFile(Target() / "BIG.DAT", "old");

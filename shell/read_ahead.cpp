@@ -1,0 +1,193 @@
+// Reading an archive a little ahead of its writer, on a thread of its own.
+#include "shell/detail/read_ahead.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <signal.h>
+
+#include <memory>
+
+#include "shell/sfx_archive.h"
+
+namespace krx::shell {
+namespace {
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+// How far the reader may get ahead: enough to keep it busy while the writer flushes a few small
+// files or one block of a big one, little enough to leave memory alone.
+// Each batch holds about this much; this many of them go round.
+constexpr std::size_t kBatchBytes = 256 << 10;
+constexpr std::size_t kBatchEvents = 512;
+constexpr std::size_t kBatches = 6;
+
+ReaderWords WordsOf(archive* reader, const ArchiveSource& source) {
+  const char* message = archive_error_string(reader);
+  return {source.readError, archive_errno(reader), message ? message : ""};
+}
+
+EntryHeader HeaderOf(int status, archive_entry* entry, archive* reader,
+                     const ArchiveSource& source) {
+  EntryHeader header;
+  header.status = status;
+  if (status == ARCHIVE_EOF) return header;
+  if (status < ARCHIVE_WARN) {
+    header.words = WordsOf(reader, source);
+    return header;
+  }
+  // The entry is the reader's own and changes with the next header: all of it is copied now.
+  if (const char* name = archive_entry_pathname(entry)) header.name = name;
+  header.type = archive_entry_filetype(entry);
+  header.link = archive_entry_hardlink(entry) != nullptr || header.type == AE_IFLNK;
+  header.encrypted = archive_entry_is_encrypted(entry) != 0;
+  if (archive_entry_mtime_is_set(entry)) {
+    header.modified = timespec{archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)};
+  }
+  return header;
+}
+
+}  // namespace
+
+bool HasDataToRead(const EntryHeader& entry) {
+  return entry.status >= ARCHIVE_WARN && entry.status != ARCHIVE_EOF && entry.type == AE_IFREG &&
+         !entry.link && !entry.encrypted;
+}
+
+ReadAhead::ReadAhead(SfxArchive& archive) : archive_(archive) {
+  for (std::size_t i = 0; i < kBatches; ++i) free_.push_back(std::make_unique<Batch>());
+  // Signals are the writer's to answer: the reader's thread takes none.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  reader_ = std::thread(&ReadAhead::Read, this);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+ReadAhead::~ReadAhead() {
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  freed_.notify_one();
+  reader_.join();
+}
+
+void ReadAhead::Read() {
+  try {
+    // Names come out of the library under this thread's locale.
+    const Utf8Names names;
+    const std::unique_ptr<char[]> block(new char[kBlockSize]);
+    archive* reader = archive_.reader.get();
+    const auto add = [this](Event event) {
+      filling_->events.push_back(std::move(event));
+      return (filling_->events.size() < kBatchEvents && filling_->bytes.size() < kBatchBytes) ||
+             HandOver();
+    };
+    if (!HandOver()) return;
+    for (uint64_t entry = 0;; ++entry) {
+      archive_entry* read = nullptr;
+      const int status = NextEntry(archive_, &read);
+      Event header;
+      header.header = true;
+      header.entry = HeaderOf(status, read, reader, *archive_.source);
+      const bool data = HasDataToRead(header.entry);
+      if (status == ARCHIVE_EOF || status < ARCHIVE_WARN) {
+        filling_->events.push_back(std::move(header));
+        break;
+      }
+      if (!add(std::move(header))) return;
+      // Data the writer passes over is read all the same until it says so; after a failure the
+      // next header passes over the rest, as it would have without the data read.
+      while (data && !PassedOver(entry)) {
+        const la_ssize_t got = archive_read_data(reader, block.get(), kBlockSize);
+        Event piece;
+        piece.status = got;
+        piece.from = filling_->bytes.size();
+        if (got > 0) filling_->bytes.append(block.get(), static_cast<std::size_t>(got));
+        if (got < 0) piece.words = WordsOf(reader, *archive_.source);
+        if (!add(std::move(piece))) return;
+        if (got <= 0) break;
+      }
+    }
+    HandOver();
+  } catch (...) {
+    const std::lock_guard lock(mutex_);
+    thrown_ = std::current_exception();
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    readerEnded_ = true;
+  }
+  handed_.notify_one();
+}
+
+bool ReadAhead::HandOver() {
+  std::unique_lock lock(mutex_);
+  if (filling_ && !filling_->events.empty()) {
+    handedOver_.push_back(std::move(filling_));
+    handed_.notify_one();
+  }
+  freed_.wait(lock, [this] { return stop_ || !free_.empty(); });
+  if (stop_) return false;
+  if (!filling_) {
+    filling_ = std::move(free_.back());
+    free_.pop_back();
+  }
+  return true;
+}
+
+bool ReadAhead::PassedOver(uint64_t entry) const {
+  return passedOver_.load(std::memory_order_relaxed) > entry;
+}
+
+const ReadAhead::Event* ReadAhead::Take() {
+  if (taking_ && next_ < taking_->events.size()) return &taking_->events[next_++];
+  std::unique_lock lock(mutex_);
+  if (taking_) {
+    taking_->events.clear();
+    taking_->bytes.clear();
+    free_.push_back(std::move(taking_));
+    freed_.notify_one();
+  }
+  handed_.wait(lock, [this] { return readerEnded_ || !handedOver_.empty(); });
+  if (handedOver_.empty()) {
+    if (thrown_) std::rethrow_exception(thrown_);
+    return nullptr;
+  }
+  taking_ = std::move(handedOver_.front());
+  handedOver_.pop_front();
+  next_ = 1;
+  return &taking_->events.front();
+}
+
+EntryHeader ReadAhead::NextHeader() {
+  if (inData_) passedOver_.store(headersTaken_, std::memory_order_relaxed);
+  for (;;) {
+    const Event* event = Take();
+    if (!event) {
+      // The reader ended after the last header, which the writer must not go beyond.
+      EntryHeader end;
+      end.status = ARCHIVE_FATAL;
+      return end;
+    }
+    if (!event->header) continue;
+    ++headersTaken_;
+    inData_ = HasDataToRead(event->entry);
+    return event->entry;
+  }
+}
+
+DataPiece ReadAhead::NextData() {
+  // The reader hands every piece of such an entry's data up to its end or a failure before the
+  // next header, unless the writer passed over it: what comes next is a piece.
+  const Event* event = Take();
+  if (!event) return {};
+  inData_ = event->status > 0;
+  const std::string_view bytes =
+      event->status > 0
+          ? std::string_view(taking_->bytes).substr(event->from, static_cast<std::size_t>(event->status))
+          : std::string_view();
+  return {event->status, bytes, event->words};
+}
+
+}  // namespace krx::shell
