@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -216,6 +217,13 @@ thread_local int utf8Users = 0;               // Utf8Names alive on this thread
 thread_local locale_t localeBeforeUtf8 = {};  // the thread's locale before the first of them
 
 }  // namespace
+
+LocalZoneReadOnce::LocalZoneReadOnce()
+    : set_(!getenv("TZ") && setenv("TZ", ":/etc/localtime", 0) == 0) {}
+
+LocalZoneReadOnce::~LocalZoneReadOnce() {
+  if (set_) unsetenv("TZ");
+}
 
 Utf8Names::Utf8Names() {
   const locale_t utf8 = Utf8Locale();

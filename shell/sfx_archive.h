@@ -55,10 +55,26 @@ class Utf8Names {
   bool active_ = false;  // false when no UTF-8 locale could be made
 };
 
+// The reader turns each entry's DOS time into host time with mktime, which looks at
+// /etc/localtime again on every call while TZ is unset. While one of these lives, TZ names that
+// same zone, so that it is read once. The program's other threads must not touch the
+// environment meanwhile.
+class LocalZoneReadOnce {
+ public:
+  LocalZoneReadOnce();
+  ~LocalZoneReadOnce();
+  LocalZoneReadOnce(const LocalZoneReadOnce&) = delete;
+  LocalZoneReadOnce& operator=(const LocalZoneReadOnce&) = delete;
+
+ private:
+  bool set_;
+};
+
 // An archive found in a program, ready to be read entry by entry. Entry names come out in
 // UTF-8: names a ZIP marks as UTF-8 as they are, all others read as code page 437.
 struct SfxArchive {
-  Utf8Names names;  // first: the readers below convert names under it
+  LocalZoneReadOnce zone;  // first: a ZIP's directory is read, every time in it, on opening
+  Utf8Names names;         // the readers below convert names under it
   std::unique_ptr<ArchiveSource> source;
   ArchiveReader reader;  // reads from `source`
   // The first entry's header, read while the archive was being found, and the reader's status

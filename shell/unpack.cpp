@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -227,22 +226,6 @@ Next UnpackEntry(Extraction& x, const EntryHeader& entry) {
   return UnpackFile(x, entry, path.parts, name);
 }
 
-// The reader turns each entry's DOS time into host time with mktime, which looks at
-// /etc/localtime again on every call while TZ is unset (twice an entry, to see whether the zone
-// changed). Naming that same zone in TZ while unpacking has it read once per archive.
-class LocalZoneReadOnce {
- public:
-  LocalZoneReadOnce() : set_(!getenv("TZ") && setenv("TZ", ":/etc/localtime", 0) == 0) {}
-  LocalZoneReadOnce(const LocalZoneReadOnce&) = delete;
-  LocalZoneReadOnce& operator=(const LocalZoneReadOnce&) = delete;
-  ~LocalZoneReadOnce() {
-    if (set_) unsetenv("TZ");
-  }
-
- private:
-  bool set_;
-};
-
 }  // namespace
 
 void ExtractArchive(CommandRun& run, SfxArchive& archive, dos::Writer& writer,
@@ -251,7 +234,6 @@ void ExtractArchive(CommandRun& run, SfxArchive& archive, dos::Writer& writer,
     run.FailWith(kPathNotFound, target.DosPath());
     return;
   }
-  const LocalZoneReadOnce zone;  // before the reader's thread starts, and ends after it
   ReadAhead reader(archive);
   Extraction x{reader, writer, replace, run, 0, {}, {}};
   bool damaged = false;
