@@ -184,9 +184,9 @@ DataPiece ReadAhead::NextData() {
   if (!event) return {};
   inData_ = event->status > 0;
   const std::string_view bytes =
-      event->status > 0
-          ? std::string_view(taking_->bytes).substr(event->from, static_cast<std::size_t>(event->status))
-          : std::string_view();
+      event->status > 0 ? std::string_view(taking_->bytes)
+                              .substr(event->from, static_cast<std::size_t>(event->status))
+                        : std::string_view();
   return {event->status, bytes, event->words};
 }
 

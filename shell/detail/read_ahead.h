@@ -34,8 +34,8 @@ struct ReaderWords {
 
 // An entry's header, with all of it that unpacking looks at.
 struct EntryHeader {
-  int status = 0;     // the archive library's status for the header
-  ReaderWords words;  // when the status is a failure
+  int status = 0;                   // the archive library's status for the header
+  ReaderWords words;                // when the status is a failure
   std::optional<std::string> name;  // UTF-8; none when the name could not be read
   mode_t type = 0;
   bool link = false;  // a hard or symbolic link
