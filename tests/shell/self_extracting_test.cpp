@@ -414,10 +414,13 @@ TEST_F(SelfExtractingTest, EntriesOfEverySizeArriveWholeAmongOnesKept) {
   std::vector<ArchiveEntry> entries;
   const std::size_t sizes[] = {0, 1, 65535, 65536, 65537, 300000, 1 << 20};
   for (std::size_t i = 0; i < std::size(sizes); ++i) {
-    entries.push_back({"BIG" + std::to_string(i) + ".DAT", NoiseBytes(sizes[i], 10 + i)});
-    entries.push_back({"D" + std::to_string(i) + "/", "", ArchiveEntry::Kind::kFolder});
+    const std::string number = std::to_string(i);
+    entries.push_back(
+        {std::string("BIG").append(number).append(".DAT"), NoiseBytes(sizes[i], 10 + i)});
+    const std::string folder = std::string("D").append(number).append("/");
+    entries.push_back({folder, "", ArchiveEntry::Kind::kFolder});
     for (int j = 0; j < 300; ++j) {
-      const std::string name = "D" + std::to_string(i) + "/F" + std::to_string(j) + ".TXT";
+      const std::string name = folder + "F" + std::to_string(j) + ".TXT";
       entries.push_back({name, NoiseBytes(static_cast<std::size_t>(j * 13), j)});
     }
   }
