@@ -93,6 +93,7 @@ void ReadAhead::Read() {
       const bool data = HasDataToRead(header.entry);
       if (status == ARCHIVE_EOF || status < ARCHIVE_WARN) {
         filling_->events.push_back(std::move(header));
+        Publish();
         break;
       }
       if (!add(std::move(header))) return;
@@ -109,8 +110,9 @@ void ReadAhead::Read() {
         if (got <= 0) break;
       }
     }
-    HandOver();
   } catch (...) {
+    // What was read before is the writer's all the same.
+    Publish();
     const std::lock_guard lock(mutex_);
     thrown_ = std::current_exception();
   }
@@ -121,12 +123,18 @@ void ReadAhead::Read() {
   handed_.notify_one();
 }
 
-bool ReadAhead::HandOver() {
-  std::unique_lock lock(mutex_);
-  if (filling_ && !filling_->events.empty()) {
+void ReadAhead::Publish() {
+  if (!filling_ || filling_->events.empty()) return;
+  {
+    const std::lock_guard lock(mutex_);
     handedOver_.push_back(std::move(filling_));
-    handed_.notify_one();
   }
+  handed_.notify_one();
+}
+
+bool ReadAhead::HandOver() {
+  Publish();
+  std::unique_lock lock(mutex_);
   freed_.wait(lock, [this] { return stop_ || !free_.empty(); });
   if (stop_) return false;
   if (!filling_) {

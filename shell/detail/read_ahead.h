@@ -87,8 +87,9 @@ class ReadAhead {
 
   // The reader's thread.
   void Read();
-  // Hands over the reader's batch, if it has events, and takes a free one, waiting for it; false
-  // once the reader is to stop.
+  // Hands over the reader's batch, if it has events.
+  void Publish();
+  // Publishes, and takes a free batch, waiting for it; false once the reader is to stop.
   bool HandOver();
   // Whether the writer has passed over the `entry`th entry (counted from 0).
   bool PassedOver(uint64_t entry) const;
