@@ -27,9 +27,9 @@ constexpr std::string_view kConfigSuffix = ".conf";
 constexpr std::string_view kStagingConfig = "dosbox/dosbox-staging.conf";
 constexpr std::string_view kFlatpakConfig =
     ".var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf";
-// MOUNT's options that take a value; the others stand alone.
-constexpr std::array<std::string_view, 5> kValuedOptions = {"-t", "-size", "-freesize", "-label",
-                                                            "-usecd"};
+// MOUNT's and IMGMOUNT's options that take a value; the others stand alone.
+constexpr std::array<std::string_view, 6> kValuedOptions = {"-t",     "-size",  "-freesize",
+                                                            "-label", "-usecd", "-fs"};
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -109,12 +109,13 @@ std::string NewestVersionedConfig(const std::vector<std::string>& names) {
   return newest;
 }
 
-// The C: a `mount` command's words (after the command's name) set: a folder, none for `-u`, or
+// The C: a `mount` or `imgmount` command's words set: a folder, a disk image, none for `-u`, or
 // nothing to say when the command is about another drive; or why it cannot be followed.
 struct MountOfC {
   bool aboutC = false;
   std::optional<fs::path> folder = {};
   std::string refusal = {};
+  bool image = false;  // C: becomes a disk image
 };
 
 MountOfC Refused(const fs::path& configFile, int line, std::string_view reason) {
@@ -139,6 +140,7 @@ MountOfC ReadMount(const std::vector<std::string>& words, const fs::path& config
   const std::string drive = Lower(arguments[0]);
   if (drive != "c" && drive != "c:") return {};
   if (unmount) return {true, std::nullopt};
+  if (Lower(words[0]) == "imgmount") return {true, std::nullopt, {}, true};
   if (arguments.size() < 2) return Refused(configFile, line, "mount c names no folder");
 
   std::string folder = arguments[1];
@@ -198,6 +200,7 @@ DosBoxConfigResult FindDosBoxDriveC(const DosBoxConfigHost& host) {
 DosBoxConfigResult ParseDosBoxDriveC(std::string_view text, const fs::path& configFile,
                                      const std::string& home) {
   std::optional<DosBoxDriveC> driveC;
+  int imageLine = 0;  // of the imgmount that made C: a disk image, if it is one
   bool inAutoexec = false;
   int number = 0;
   std::size_t start = 0;
@@ -219,15 +222,23 @@ DosBoxConfigResult ParseDosBoxDriveC(std::string_view text, const fs::path& conf
     if (!inAutoexec) continue;
     if (line.front() == '@') line.remove_prefix(1);  // a batch line's "do not echo" mark
     const std::vector<std::string> words = Words(line);
-    if (words.empty() || Lower(words[0]) != "mount") continue;
+    if (words.empty() || (Lower(words[0]) != "mount" && Lower(words[0]) != "imgmount")) continue;
     const MountOfC mount = ReadMount(words, configFile, number, home);
     if (!mount.refusal.empty()) return {{}, mount.refusal};
     if (!mount.aboutC) continue;
+    imageLine = mount.image ? number : 0;
     if (mount.folder) {
       driveC = DosBoxDriveC{*mount.folder, configFile, number};
     } else {
       driveC.reset();
     }
+  }
+  // The installer writes into host folders only.
+  if (imageLine) {
+    return {{},
+            Refused(configFile, imageLine,
+                    "imgmount c makes C: a disk image, which this installer cannot write into")
+                .refusal};
   }
   return {driveC, {}};
 }

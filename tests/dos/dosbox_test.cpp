@@ -41,6 +41,10 @@ TEST(DosBoxConfigTest, TheLastMountOfCInAutoexecIsDriveC) {
       {"after autoexec, in another section", "[autoexec]\n[dos]\nmount c /d\n", std::nullopt, 0},
       {"another drive", "[autoexec]\nmount d /cdrom -t cdrom\n", std::nullopt, 0},
       {"unmounted again", "[autoexec]\nmount c /d\nmount -u c\n", std::nullopt, 0},
+      {"an image for another drive", "[autoexec]\nimgmount d /cd.iso -t iso\nmount c /d\n", "/d",
+       3},
+      {"an image replaced by a folder", "[autoexec]\nimgmount c /hd.img\nmount c /d\n", "/d", 3},
+      {"an image unmounted", "[autoexec]\nimgmount c /hd.img\nimgmount -u c\n", std::nullopt, 0},
       {"no autoexec", "[cpu]\ncycles=max\n", std::nullopt, 0},
   };
   for (const auto& c : cases) {
@@ -66,6 +70,10 @@ TEST(DosBoxConfigTest, AMountOfCThatCannotBeFollowedNamesTheFileAndLine) {
       {"[autoexec]\nmount c -t dir\n", "/home/u", ":2: mount c names no folder"},
       {"[autoexec]\nmount c dos\n", "/home/u", ":2: mount c on dos, a folder not given from"},
       {"[autoexec]\nmount c ~/dos\n", "", ":2: mount c on ~/dos, and HOME is not set"},
+      {"[autoexec]\nmount c /d\nimgmount c /home/u/hd.img -t hdd -fs fat\n", "/home/u",
+       ":3: imgmount c makes C: a disk image, which this installer cannot write into"},
+      {"[autoexec]\nIMGMOUNT -t hdd C: hd.img\n", "/home/u",
+       ":2: imgmount c makes C: a disk image"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
