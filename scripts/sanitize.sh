@@ -21,9 +21,10 @@ ctest --test-dir "$build" --output-on-failure -j2 "$@"
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKRX_SANITIZE_THREAD=ON \
   -DKRX_WERROR=ON >/dev/null
-ninja -C build-tsan -j2 shell_tests
+ninja -C build-tsan -j2 shell_tests demo
 # Without address space randomisation, which some kernels set too wide for ThreadSanitizer. The
 # tests that run the interpreter under strace are left out: they trace a program of their own.
-TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" \
+KRX_BIN_DIR="$PWD/build-tsan/bin" \
+  TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" \
   setarch "$(uname -m)" -R build-tsan/bin/shell_tests --gtest_filter='-UnpackOrderTest.*' \
   --gtest_brief=1
