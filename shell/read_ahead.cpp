@@ -1,10 +1,11 @@
-// Reading an archive a little ahead of its writer, on a thread of its own.
+// Reading an archive a little ahead of its writer, on a thread of its own where there is one.
 #include "shell/detail/read_ahead.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 #include <signal.h>
 
+#include <array>
 #include <memory>
 
 #include "shell/sfx_archive.h"
@@ -52,18 +53,24 @@ bool HasDataToRead(const EntryHeader& entry) {
          !entry.link && !entry.encrypted;
 }
 
-ReadAhead::ReadAhead(SfxArchive& archive) : archive_(archive) {
+ReadAhead::ReadAhead(SfxArchive& archive, Reading reading) : archive_(archive) {
   for (std::size_t i = 0; i < kBatches; ++i) free_.push_back(std::make_unique<Batch>());
+  if (reading == Reading::kInTurn) return;
   // Signals are the writer's to answer: the reader's thread takes none.
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &before);
-  reader_ = std::thread(&ReadAhead::Read, this);
+  try {
+    reader_ = std::thread(&ReadAhead::ReadAll, this);
+  } catch (const std::system_error&) {
+    // No thread to be had (the system's or the user's limit on them): the writer reads.
+  }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 ReadAhead::~ReadAhead() {
+  if (!Ahead()) return;
   {
     const std::lock_guard lock(mutex_);
     stop_ = true;
@@ -72,48 +79,60 @@ ReadAhead::~ReadAhead() {
   reader_.join();
 }
 
-void ReadAhead::Read() {
+void ReadAhead::ReadBatch(Batch& batch) {
+  archive* reader = archive_.reader.get();
+  while (!readAll_ && batch.events.size() < kBatchEvents && batch.bytes.size() < kBatchBytes) {
+    // Data the writer passes over is read all the same until it says so; after a failure the
+    // next header passes over the rest, as it would have without the data read.
+    if (readingData_ && passedOver_.load(std::memory_order_relaxed) >= headersRead_) {
+      readingData_ = false;
+    }
+    Event event;
+    if (readingData_) {
+      std::array<char, kBlockSize> block;
+      const la_ssize_t got = archive_read_data(reader, block.data(), block.size());
+      event.status = got;
+      event.from = batch.bytes.size();
+      if (got > 0) batch.bytes.append(block.data(), static_cast<std::size_t>(got));
+      if (got < 0) event.words = WordsOf(reader, *archive_.source);
+      readingData_ = got > 0;
+    } else {
+      archive_entry* entry = nullptr;
+      const int status = NextEntry(archive_, &entry);
+      event.header = true;
+      event.entry = HeaderOf(status, entry, reader, *archive_.source);
+      ++headersRead_;
+      readAll_ = status == ARCHIVE_EOF || status < ARCHIVE_WARN;
+      readingData_ = HasDataToRead(event.entry);
+    }
+    batch.events.push_back(std::move(event));
+  }
+}
+
+void ReadAhead::ReadAll() {
+  // Names come out of the library under this thread's locale.
+  const Utf8Names names;
+  std::unique_ptr<Batch> batch;
   try {
-    // Names come out of the library under this thread's locale.
-    const Utf8Names names;
-    const std::unique_ptr<char[]> block(new char[kBlockSize]);
-    archive* reader = archive_.reader.get();
-    const auto add = [this](Event event) {
-      filling_->events.push_back(std::move(event));
-      return (filling_->events.size() < kBatchEvents && filling_->bytes.size() < kBatchBytes) ||
-             HandOver();
-    };
-    if (!HandOver()) return;
-    for (uint64_t entry = 0;; ++entry) {
-      archive_entry* read = nullptr;
-      const int status = NextEntry(archive_, &read);
-      Event header;
-      header.header = true;
-      header.entry = HeaderOf(status, read, reader, *archive_.source);
-      const bool data = HasDataToRead(header.entry);
-      if (status == ARCHIVE_EOF || status < ARCHIVE_WARN) {
-        filling_->events.push_back(std::move(header));
-        Publish();
-        break;
+    while (!readAll_) {
+      {
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [this] { return stop_ || !free_.empty(); });
+        if (stop_) return;
+        batch = std::move(free_.back());
+        free_.pop_back();
       }
-      if (!add(std::move(header))) return;
-      // Data the writer passes over is read all the same until it says so; after a failure the
-      // next header passes over the rest, as it would have without the data read.
-      while (data && !PassedOver(entry)) {
-        const la_ssize_t got = archive_read_data(reader, block.get(), kBlockSize);
-        Event piece;
-        piece.status = got;
-        piece.from = filling_->bytes.size();
-        if (got > 0) filling_->bytes.append(block.get(), static_cast<std::size_t>(got));
-        if (got < 0) piece.words = WordsOf(reader, *archive_.source);
-        if (!add(std::move(piece))) return;
-        if (got <= 0) break;
+      ReadBatch(*batch);
+      {
+        const std::lock_guard lock(mutex_);
+        handedOver_.push_back(std::move(batch));
       }
+      handed_.notify_one();
     }
   } catch (...) {
     // What was read before is the writer's all the same.
-    Publish();
     const std::lock_guard lock(mutex_);
+    if (batch && !batch->events.empty()) handedOver_.push_back(std::move(batch));
     thrown_ = std::current_exception();
   }
   {
@@ -123,37 +142,23 @@ void ReadAhead::Read() {
   handed_.notify_one();
 }
 
-void ReadAhead::Publish() {
-  if (!filling_ || filling_->events.empty()) return;
-  {
-    const std::lock_guard lock(mutex_);
-    handedOver_.push_back(std::move(filling_));
-  }
-  handed_.notify_one();
-}
-
-bool ReadAhead::HandOver() {
-  Publish();
-  std::unique_lock lock(mutex_);
-  freed_.wait(lock, [this] { return stop_ || !free_.empty(); });
-  if (stop_) return false;
-  if (!filling_) {
-    filling_ = std::move(free_.back());
-    free_.pop_back();
-  }
-  return true;
-}
-
-bool ReadAhead::PassedOver(uint64_t entry) const {
-  return passedOver_.load(std::memory_order_relaxed) > entry;
-}
-
-const ReadAhead::Event* ReadAhead::Take() {
-  if (taking_ && next_ < taking_->events.size()) return &taking_->events[next_++];
-  std::unique_lock lock(mutex_);
+std::unique_ptr<ReadAhead::Batch> ReadAhead::NextBatch() {
   if (taking_) {
     taking_->events.clear();
     taking_->bytes.clear();
+  }
+  if (!Ahead()) {
+    if (readAll_) return nullptr;
+    std::unique_ptr<Batch> batch = std::move(taking_);
+    if (!batch) {
+      batch = std::move(free_.back());
+      free_.pop_back();
+    }
+    ReadBatch(*batch);
+    return batch;
+  }
+  std::unique_lock lock(mutex_);
+  if (taking_) {
     free_.push_back(std::move(taking_));
     freed_.notify_one();
   }
@@ -162,10 +167,18 @@ const ReadAhead::Event* ReadAhead::Take() {
     if (thrown_) std::rethrow_exception(thrown_);
     return nullptr;
   }
-  taking_ = std::move(handedOver_.front());
+  std::unique_ptr<Batch> batch = std::move(handedOver_.front());
   handedOver_.pop_front();
-  next_ = 1;
-  return &taking_->events.front();
+  return batch;
+}
+
+const ReadAhead::Event* ReadAhead::Take() {
+  if (!taking_ || next_ == taking_->events.size()) {
+    taking_ = NextBatch();
+    next_ = 0;
+    if (!taking_) return nullptr;
+  }
+  return &taking_->events[next_++];
 }
 
 EntryHeader ReadAhead::NextHeader() {

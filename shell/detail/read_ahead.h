@@ -55,12 +55,20 @@ struct DataPiece {
 
 class ReadAhead {
  public:
+  enum class Reading {
+    kAhead,   // on a thread of its own; in turn, as below, when no thread can be started
+    kInTurn,  // in the writer's thread, a batch at a time as the writer needs it
+  };
+
   // Starts reading `archive`, which nothing else reads until this has ended.
-  explicit ReadAhead(SfxArchive& archive);
+  explicit ReadAhead(SfxArchive& archive, Reading reading = Reading::kAhead);
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
   // Stops the reader wherever it is.
   ~ReadAhead();
+
+  // Whether the reader has a thread of its own.
+  bool Ahead() const { return reader_.joinable(); }
 
   // The next entry's header; what was not taken of the data before it is passed over. Rethrows
   // what the reader threw (no memory, say).
@@ -85,16 +93,14 @@ class ReadAhead {
     std::string bytes;
   };
 
+  // Reads on into `batch` until it is full or the archive has ended.
+  void ReadBatch(Batch& batch);
   // The reader's thread.
-  void Read();
-  // Hands over the reader's batch, if it has events.
-  void Publish();
-  // Publishes, and takes a free batch, waiting for it; false once the reader is to stop.
-  bool HandOver();
-  // Whether the writer has passed over the `entry`th entry (counted from 0).
-  bool PassedOver(uint64_t entry) const;
+  void ReadAll();
   // The writer's next event, waiting for it; none once the reader has ended without one.
   const Event* Take();
+  // The batch after `taking_` (which goes back to be filled again), or none after the last.
+  std::unique_ptr<Batch> NextBatch();
 
   SfxArchive& archive_;
   std::mutex mutex_;
@@ -108,8 +114,11 @@ class ReadAhead {
   std::exception_ptr thrown_;
   // The last entry the writer passed over before the end of its data, plus one; 0 for none.
   std::atomic<uint64_t> passedOver_ = 0;
-  // The reader's own.
-  std::unique_ptr<Batch> filling_;
+  // The reader's own: how many headers it has read, whether it reads the last one's data, and
+  // whether it has read the last header there is.
+  uint64_t headersRead_ = 0;
+  bool readingData_ = false;
+  bool readAll_ = false;
   // The writer's own.
   std::unique_ptr<Batch> taking_;
   std::size_t next_ = 0;  // the next event in `taking_`
