@@ -86,21 +86,25 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
+  out.reserve(utf8.size());
   size_t i = 0;
   while (i < utf8.size()) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {  // ASCII is itself in both, and most names are nothing else
+      out += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
     size_t extra = 0;
     char32_t cp = lead;
-    if (lead >= 0x80) {
-      if ((lead & 0xE0) == 0xC0) {
-        extra = 1, cp = lead & 0x1F;
-      } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, cp = lead & 0x0F;
-      } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, cp = lead & 0x07;
-      } else {
-        extra = utf8.size();  // a stray continuation byte or an invalid lead
-      }
+    if ((lead & 0xE0) == 0xC0) {
+      extra = 1, cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2, cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3, cp = lead & 0x07;
+    } else {
+      extra = utf8.size();  // a stray continuation byte or an invalid lead
     }
     bool ok = i + extra < utf8.size();
     for (size_t k = 1; ok && k <= extra; ++k) {
