@@ -9,7 +9,8 @@
 #
 # Builds a release build into build-bench/ (KRX_BENCH_BUILD to change), writes its files under
 # $TMPDIR (or /tmp) and removes them at the end. The machine should be otherwise idle: the
-# figures are wall-clock times, the best of three, each into an empty folder.
+# figures are wall-clock times, the best of three after one not counted, each into an empty
+# folder.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -67,10 +68,11 @@ make_sfx BIG.EXE
 # each tool pays only for its own flushing.
 best_of() {
   best=
-  for _ in 1 2 3; do
+  for run in 0 1 2 3; do
     rm -rf "$WORK/out" && mkdir "$WORK/out" && sync
     /usr/bin/time -f %e -o "$WORK/time" "$@" >/dev/null 2>&1 || true
     t=$(cat "$WORK/time")
+    [ "$run" = 0 ] && continue  # a first run to warm up, not counted
     best=$(awk -v a="$t" -v b="${best:-$t}" 'BEGIN { print (a < b ? a : b) }')
   done
   echo "$best"
@@ -83,12 +85,13 @@ installer_best() {
   rm -rf "$WORK/kit" && mkdir "$WORK/kit"
   ln "$WORK/dist/$1" "$WORK/kit/LOGKRX.EXE"
   best=
-  for _ in 1 2 3; do
+  for run in 0 1 2 3; do
     rm -rf "$WORK/out" && mkdir "$WORK/out" && sync
     t=$(cd "$WORK/kit" && KRX_DRIVE_C="$WORK/out" KRX_PRINTER="$WORK/printer" $PTY \
       'open=HIT ANY KEY' 'key= ' 'wait=WHERE TO INSTALL' 'key=\r' 'key=\r' \
       'wait=MAKE NEW DIRECTORY' 'key=Y' 'wait=install LOG-KRX' 'time=unpack:Y:HIT ANY KE' \
       'end=\x03' -- "$INSTALL" | awk '$1 == "unpack" { print $2 }')
+    [ "$run" = 0 ] && continue  # a first run to warm up, not counted
     best=$(awk -v a="$t" -v b="${best:-$t}" 'BEGIN { printf "%.2f", (a < b ? a : b) }')
   done
   echo "$best"

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -159,11 +160,21 @@ constexpr size_t kMostWaitingFiles = 4096;
 constexpr uint64_t kMostWaitingBytes = 256 << 20;
 
 // How many files without a name may wait open: half of what the process may open, less a margin
-// for everything else.
+// for everything else. The process's own limit is first raised, as far as the system's allows,
+// to what a whole batch needs: the usual 1024 would leave most of a batch to be written under
+// temporary names, each then a second change of its folder.
 size_t OpenRoom() {
+  constexpr size_t kMargin = 64;
+  constexpr rlim_t kWanted = 2 * (kMostWaitingFiles + kMargin);
   rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
-  return limit.rlim_cur / 2 > 64 ? limit.rlim_cur / 2 - 64 : 0;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < kWanted) {
+    rlimit raised = limit;
+    raised.rlim_cur = std::min(limit.rlim_max, kWanted);
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  if (limit.rlim_cur == RLIM_INFINITY) return kMostWaitingFiles;
+  return limit.rlim_cur / 2 > kMargin ? limit.rlim_cur / 2 - kMargin : 0;
 }
 
 // Grows the process's table of descriptors, once, to hold `count` more: grown bit by bit as files

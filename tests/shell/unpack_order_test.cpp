@@ -75,14 +75,15 @@ class UnpackOrderTest : public ::testing::Test {
     for (const std::string& name : names) WriteFile(target() / name, "old " + name);
   }
 
-  // Runs the package into C:\PKG with -o, under strace with `straceOptions` when they are given.
-  Ran Unpack(const std::string& straceOptions = {}) {
+  // Runs the package into C:\PKG with -o, under strace with `straceOptions` when they are given,
+  // after the shell commands `before` (limits set with ulimit, say).
+  Ran Unpack(const std::string& straceOptions = {}, const std::string& before = {}) {
     const char* bin = std::getenv("KRX_BIN_DIR");
     const std::string program = std::string(bin ? bin : ".") + "/krx_run_line";
     const fs::path out = scratch / "out.txt";
-    std::string command;
+    std::string command = before;
     if (!straceOptions.empty())
-      command = "strace -f -qq -o '" + TracePath() + "' " + straceOptions + " ";
+      command += "strace -f -qq -o '" + TracePath() + "' " + straceOptions + " ";
     command += "'" + program + "' '" + dist.path().string() + "' '" + driveC.path().string() +
                "' 'PKG.EXE C:\\PKG -o' >'" + out.string() + "' 2>/dev/null";
     const int raw = std::system(command.c_str());
@@ -186,6 +187,45 @@ TEST_F(UnpackOrderTest, EachFileIsOnTheDiskBeforeItTakesItsName) {
   for (const auto& [name, data] : NewFiles()) files[name] = data;
   files["SUB"] = Snapshot(target()).at("SUB");
   EXPECT_EQ(Snapshot(target()), files);
+}
+
+// A new file waits for its name without one, held open, as far as the system lets the program
+// have open files: the program raises its own limit up to the system's for that. Past it, new
+// files wait under temporary names. Either way, each is on the disk before it takes its name.
+TEST_F(UnpackOrderTest, NewFilesWaitWithoutANameAsFarAsTheSystemAllows) {
+  if (const std::string why = CannotTrace(); !why.empty()) GTEST_SKIP() << why;
+  const struct {
+    const char* label;
+    std::string limits;
+    int unnamed;  // of the three new files
+  } cases[] = {
+      {"a low limit of the process's own", "ulimit -H -n 65536; ulimit -S -n 64; ", 3},
+      {"a low limit of the system's", "ulimit -S -n 64; ulimit -H -n 64; ", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(target());
+    fs::create_directories(target());
+    OldVersions({"F2.TXT", "F5.TXT"});
+
+    const Ran ran = Unpack(
+        "-e trace=openat,write,close,fsync,fdatasync,syncfs,linkat,renameat,renameat2", c.limits);
+
+    EXPECT_EQ(ran.status, 0);
+    const std::string trace = ReadFile(TracePath());
+    int unnamed = 0;
+    for (std::size_t at = 0; (at = trace.find("O_TMPFILE", at)) != std::string::npos; ++at) {
+      ++unnamed;
+    }
+    EXPECT_EQ(unnamed, c.unnamed) << trace;
+    const Order order = ReadOrder(Trace());
+    EXPECT_EQ(order.placedAfterFlush.size(), 5u) << trace;
+    for (const auto& [name, flushed] : order.placedAfterFlush) EXPECT_TRUE(flushed) << name;
+    Tree files;
+    for (const auto& [name, data] : NewFiles()) files[name] = data;
+    files["SUB"] = Snapshot(target()).at("SUB");
+    EXPECT_EQ(Snapshot(target()), files);
+  }
 }
 
 // Every write, rename, folder and flush fails in turn, with a full disk, an I/O error and a
