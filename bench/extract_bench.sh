@@ -9,7 +9,7 @@
 #
 # Builds a release build into build-bench/ (KRX_BENCH_BUILD to change), writes its files under
 # $TMPDIR (or /tmp) and removes them at the end. The machine should be otherwise idle: the
-# figures are wall-clock times, the best of three after one not counted, each into an empty
+# figures are wall-clock times, the best of five after one not counted, each into an empty
 # folder.
 set -eu
 
@@ -63,12 +63,12 @@ mkdir "$WORK/src"
 head -c 100663296 /dev/urandom | base64 -w 76 | head -c 134217728 >"$WORK/src/BIG.DAT"
 make_sfx BIG.EXE
 
-# best_of COMMAND...: the least wall time in seconds of three runs, each into an empty folder
+# best_of COMMAND...: the least wall time in seconds of five runs, each into an empty folder
 # $WORK/out (the commands name it). Every run starts with nothing dirty in the page cache, so that
 # each tool pays only for its own flushing.
 best_of() {
   best=
-  for run in 0 1 2 3; do
+  for run in 0 1 2 3 4 5; do
     rm -rf "$WORK/out" && mkdir "$WORK/out" && sync
     /usr/bin/time -f %e -o "$WORK/time" "$@" >/dev/null 2>&1 || true
     t=$(cat "$WORK/time")
@@ -78,14 +78,14 @@ best_of() {
   echo "$best"
 }
 
-# installer_best NAME: the least of three times the installer takes in a pseudo-terminal, from the
+# installer_best NAME: the least of five times the installer takes in a pseudo-terminal, from the
 # Y that installs LOG-KRX (whose archive is NAME) into an empty C:\LOG-KRX to the pause after it
 # (its HIT ANY KEY ends in the last column, which the terminal gets after a change of mode).
 installer_best() {
   rm -rf "$WORK/kit" && mkdir "$WORK/kit"
   ln "$WORK/dist/$1" "$WORK/kit/LOGKRX.EXE"
   best=
-  for run in 0 1 2 3; do
+  for run in 0 1 2 3 4 5; do
     rm -rf "$WORK/out" && mkdir "$WORK/out" && sync
     t=$(cd "$WORK/kit" && KRX_DRIVE_C="$WORK/out" KRX_PRINTER="$WORK/printer" $PTY \
       'open=HIT ANY KEY' 'key= ' 'wait=WHERE TO INSTALL' 'key=\r' 'key=\r' \
