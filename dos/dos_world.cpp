@@ -266,7 +266,8 @@ std::string DrivesSection(const DosWorld& world) {
          "  ~/.var/app/io.github.dosbox-staging/config/dosbox/dosbox-staging.conf\n"
          "and otherwise ${XDG_DATA_HOME:-~/.local/share}/krx/drive_c, made when first\n"
          "needed. A configuration that cannot be read, or that mounts C: on a folder that\n"
-         "is missing or not given from the root, leaves C: unusable, and says why.\n";
+         "is missing or not given from the root, or on a disk image (imgmount), leaves C:\n"
+         "unusable, and says why.\n";
 }
 
 bool FileExists(const DosWorld& world, std::string_view name) {
