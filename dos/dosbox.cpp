@@ -118,8 +118,13 @@ struct MountOfC {
   bool image = false;  // C: becomes a disk image
 };
 
+// Why a line of the configuration cannot be followed, with where it stands.
+std::string AtLine(const fs::path& configFile, int line, std::string_view reason) {
+  return configFile.string() + ":" + std::to_string(line) + ": " + std::string(reason);
+}
+
 MountOfC Refused(const fs::path& configFile, int line, std::string_view reason) {
-  return {true, {}, configFile.string() + ":" + std::to_string(line) + ": " + std::string(reason)};
+  return {true, {}, AtLine(configFile, line, reason)};
 }
 
 MountOfC ReadMount(const std::vector<std::string>& words, const fs::path& configFile, int line,
@@ -236,9 +241,8 @@ DosBoxConfigResult ParseDosBoxDriveC(std::string_view text, const fs::path& conf
   // The installer writes into host folders only.
   if (imageLine) {
     return {{},
-            Refused(configFile, imageLine,
-                    "imgmount c makes C: a disk image, which this installer cannot write into")
-                .refusal};
+            AtLine(configFile, imageLine,
+                   "imgmount c makes C: a disk image, which this installer cannot write into")};
   }
   return {driveC, {}};
 }

@@ -14,9 +14,9 @@ namespace krx::shell {
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
-// How far the reader may get ahead: enough to keep it busy while the writer flushes a few small
-// files or one block of a big one, little enough to leave memory alone.
-// Each batch holds about this much; this many of them go round.
+// Each batch holds about this much, and this many go round: the reader may get that far ahead,
+// enough to keep it busy while the writer flushes a batch of small files, little enough to leave
+// memory alone.
 constexpr std::size_t kBatchBytes = 256 << 10;
 constexpr std::size_t kBatchEvents = 512;
 constexpr std::size_t kBatches = 6;

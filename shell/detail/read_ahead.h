@@ -1,5 +1,6 @@
 // An archive's entries read and unpacked into memory on a thread of their own, a little ahead of
-// the thread that writes them: inflating them then costs the writer no time. Everything the
+// the thread that writes them: inflating them then costs the writer no time (where no thread can
+// be had, the writer reads them itself, a batch at a time). Everything the
 // reader says along the way is taken down where it said it and handed over in order, so that
 // what the writer sees, entry by entry, is what it would see reading the archive itself.
 #pragma once
